@@ -1,0 +1,179 @@
+#include "console/line_input.h"
+
+#include <gtest/gtest.h>
+
+#include "console/scripted_key_source.h"
+#include "console/testing_run_control.h"
+
+namespace console {
+namespace {
+
+constexpr KeyCode left_arrow = KeyCode::extended(scan::left_arrow);
+constexpr KeyCode right_arrow = KeyCode::extended(77);
+constexpr KeyCode delete_key = KeyCode::extended(83);
+constexpr KeyCode backspace = KeyCode::of_character(8);
+constexpr KeyCode escape = KeyCode::of_character(27);
+
+class LineInputTest : public ::testing::Test {
+  protected:
+    std::string row(int number) const {
+        std::string text = screen.row_text(number);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+
+    TestingRunControl run;
+    ScriptedKeySource source;
+    CountingScreenSink sink;
+    Screen screen{80, run};
+    KeyQueue keys{source, sink, run};
+    LineInput input{screen, keys, run};
+};
+
+TEST_F(LineInputTest, StatementWritesPromptQuestionMarkLineAndOneLineEnd) {
+    source.type("500\r");
+    input.begin_statement("Chces znovu (Ano,Ne)");
+    EXPECT_EQ(row(1), "Chces znovu (Ano,Ne)? 500");
+    EXPECT_EQ(screen.cursor(), (Position{2, 1})) << "Enter writes nothing; one line end";
+    EXPECT_EQ(input.line(), "500");
+
+    source.type("x\r");
+    input.begin_statement("no mark ", {QuestionMark::off, LineEnd::off});
+    EXPECT_EQ(row(2), "no mark x");
+    EXPECT_EQ(screen.cursor(), (Position{2, 10}));
+}
+
+TEST_F(LineInputTest, TypedLinesGiveTheirNumericAndTextFields) {
+    struct Case {
+        std::string typed;
+        Extended number;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"500", 500, "500"},
+        {" 7 ", 7, "7 "},
+        {"abc", 0, "abc"},
+        {"12abc", 12, "12abc"},
+        {"1,2", 1, "1"},
+        {"1e3", 1000, "1e3"},
+        {" ano", 0, "ano"},
+        {"ano ", 0, "ano "},
+        {"\"ano\"", 0, "ano"},
+        {"ano,ne", 0, "ano"},
+        {"\" a,b \"  ,x", 0, " a,b "},
+        {"\"open quote", 0, "open quote"},
+    };
+    for (const Case& c : cases) {
+        source.type(c.typed + "\r" + c.typed + "\r");
+        input.begin_statement("");
+        EXPECT_EQ(input.next_number(), c.number) << '"' << c.typed << '"';
+        input.begin_statement("");
+        EXPECT_EQ(input.next_text(), c.text) << '"' << c.typed << '"';
+    }
+}
+
+TEST_F(LineInputTest, FieldsOfOneStatementReadOnFromTheSameLine) {
+    source.type("12abc, next\r");
+    input.begin_statement("");
+    EXPECT_EQ(input.next_number(), 12);
+    EXPECT_EQ(input.next_text(), "abc") << "a numeric field leaves the letters in the line";
+    EXPECT_EQ(input.next_text(), "next");
+    EXPECT_EQ(input.next_text(), "") << "a missing field is empty";
+    EXPECT_EQ(input.next_number(), 0);
+}
+
+TEST_F(LineInputTest, LineHoldsAtMost255AndTakesOneMoreAfterAnErase) {
+    source.type(std::string(300, 'a'));
+    source.press(backspace);
+    source.type("bc\r");
+    input.read_line();
+    EXPECT_EQ(input.line(), std::string(254, 'a') + "b");
+    // 255 cells from column 1: three full rows and 15 on the fourth.
+    EXPECT_EQ(row(4), std::string(14, 'a') + "b");
+    EXPECT_EQ(screen.cursor(), (Position{4, 16}));
+}
+
+TEST_F(LineInputTest, ErasingNeverReachesThePrompt) {
+    source.press(backspace);
+    source.press(left_arrow);
+    source.press(escape);
+    source.type("ab");
+    source.press(backspace);
+    source.press(left_arrow);
+    source.press(left_arrow);
+    source.type("\r");
+    input.begin_statement("Tvuj odhad = ", {QuestionMark::on, LineEnd::off});
+    EXPECT_EQ(row(1), "Tvuj odhad = ?");
+    EXPECT_EQ(screen.cursor(), (Position{1, 16}));
+    EXPECT_EQ(input.line(), "");
+}
+
+TEST_F(LineInputTest, EscapeErasesTheWholeLine) {
+    source.type("12345");
+    source.press(escape);
+    source.type("\r");
+    input.begin_statement("", {QuestionMark::on, LineEnd::off});
+    EXPECT_EQ(input.line(), "");
+    EXPECT_EQ(row(1), "?");
+    EXPECT_EQ(screen.cursor(), (Position{1, 3}));
+}
+
+TEST_F(LineInputTest, EraseAtColumnOneRemovesTheCharacterAtTheEndOfTheRowAbove) {
+    source.type(std::string(78, 'x') + "yz");
+    source.press(backspace);
+    source.type("\r");
+    input.read_line();
+    EXPECT_EQ(row(1), std::string(78, 'x') + "y");
+    EXPECT_EQ(screen.cursor(), (Position{1, 80}));
+    EXPECT_EQ(input.line(), std::string(78, 'x') + "y");
+}
+
+TEST_F(LineInputTest, OtherKeysLeaveNoTrace) {
+    source.type("5");
+    for (const KeyCode key :
+         {right_arrow, delete_key, KeyCode::extended(59), KeyCode::of_character(9),
+          KeyCode::of_character(3), KeyCode::of_character(10), KeyCode::of_character(127),
+          KeyCode::of_character(200), KeyCode::of_character(1)}) {
+        source.press(key);
+    }
+    source.type("\r");
+    input.read_line();
+    EXPECT_EQ(input.line(), "5");
+    EXPECT_EQ(row(1), "5");
+    EXPECT_EQ(screen.cursor(), (Position{1, 2}));
+}
+
+TEST_F(LineInputTest, CursorShowsOnlyWhileAKeyIsAwaited) {
+    CursorVisibility while_waiting = CursorVisibility::hidden;
+    source.on_wait = [&] {
+        while_waiting = screen.cursor_visibility();
+        source.type("1\r");
+    };
+    EXPECT_EQ(screen.cursor_visibility(), CursorVisibility::hidden);
+    input.read_line();
+    EXPECT_EQ(while_waiting, CursorVisibility::shown);
+    EXPECT_EQ(screen.cursor_visibility(), CursorVisibility::hidden);
+    EXPECT_EQ(sink.flushes, 1) << "the display is brought up to date before the wait";
+}
+
+TEST_F(LineInputTest, TypedAheadKeysAppearOnlyWhenTheEditorTakesThem) {
+    source.type("42\r");
+    EXPECT_EQ(row(1), "");
+    input.read_line();
+    EXPECT_EQ(row(1), "42");
+    EXPECT_EQ(source.waits, 0) << "an Enter typed ahead completes the line at once";
+}
+
+TEST_F(LineInputTest, ABreakWhileWaitingEndsTheReadAndLeavesTheTypedText) {
+    source.type("12");
+    source.on_wait = [&] {
+        run.break_requested = true;
+        source.type("3");
+    };
+    EXPECT_THROW(input.read_line(), BreakTaken);
+    EXPECT_EQ(row(1), "12");
+}
+
+}  // namespace
+}  // namespace console

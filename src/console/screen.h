@@ -1,0 +1,88 @@
+// Screen: the console's 25 rows of W cells and its cursor, and every operation
+// through which output becomes visible. Rows and columns count from 1 at the
+// top left; rows 1 to 24 are the output window, row 25 lies outside it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "console/number.h"
+#include "console/run_control.h"
+#include "console/text.h"
+
+namespace console {
+
+// The position reported for an error that an operation raises by itself.
+inline constexpr ProgramPosition inside_operation = 0;
+
+struct Position {
+    int row = 1;
+    int column = 1;
+    friend constexpr bool operator==(Position, Position) = default;
+};
+
+enum class CursorVisibility { hidden, shown };
+
+class Screen {
+public:
+    static constexpr int rows = 25;
+    static constexpr int window_rows = 24;
+    static constexpr std::uint8_t normal_attribute = 0x07;  // light grey on black
+    static constexpr std::uint8_t blank = ' ';
+
+    // The width is 80, or 40 on a display that shows 40 columns at start.
+    Screen(int width, RunControl& run);
+
+    // Print items: the break check, the fit rule, then the text.
+    void print_text_item(std::string_view text);
+    void print_number_item(Number value);
+    void end_line();
+    void clear_screen();
+    void write_text(std::string_view bytes);
+    void write_char(std::uint8_t byte);
+    int cursor_column() const { return m_cursor.column - 1; }
+
+    int width() const { return m_width; }
+    Position cursor() const { return m_cursor; }
+    std::uint8_t character(int row, int column) const { return cell(row, column).character; }
+    std::uint8_t attribute(int row, int column) const { return cell(row, column).attribute; }
+    // One row's characters, for transcripts and tests.
+    std::string row_text(int row) const;
+
+    // The display's cursor: hidden while the program runs, shown while a line
+    // is typed.
+    CursorVisibility cursor_visibility() const { return m_cursor_visibility; }
+    void set_cursor_visibility(CursorVisibility visibility) { m_cursor_visibility = visibility; }
+
+    // Counters that only grow, so that a renderer can tell what happened since
+    // it last looked without the screen keeping track of who looks.
+    std::uint64_t scroll_count() const { return m_scroll_count; }
+    std::uint64_t beep_count() const { return m_beep_count; }
+
+private:
+    struct Cell {
+        std::uint8_t character = blank;
+        std::uint8_t attribute = normal_attribute;
+    };
+
+    const Cell& cell(int row, int column) const;
+    Cell& cell(int row, int column);
+    void apply_fit_rule(std::size_t length);
+    void write_byte(std::uint8_t byte);
+    void put_visible(std::uint8_t byte);
+    void new_line();
+    void scroll_window();
+    void blank_rows(int first, int last);
+
+    int m_width;
+    RunControl& m_run;
+    std::vector<Cell> m_cells;
+    Position m_cursor;
+    CursorVisibility m_cursor_visibility = CursorVisibility::hidden;
+    std::uint64_t m_scroll_count = 0;
+    std::uint64_t m_beep_count = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,52 @@
+// The round trip of a Number through its printed form, for tests: printed by
+// format_number, read back as an input field reads it, stored by store_number.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "console/format_number.h"
+#include "console/parse_number.h"
+#include "console/store_number.h"
+#include "console/testing_run_control.h"
+
+namespace console {
+
+inline std::uint32_t bits_of(Number value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Bit patterns as text, so that a failed comparison shows them in hexadecimal.
+inline std::string hex(std::uint32_t bits) {
+    char text[11];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(bits));
+    return text;
+}
+
+// Whether a finite value comes back bit for bit, with every printed character
+// but the closing blank consumed and no fault. The sign position's blank is
+// skipped as an input field skips leading blanks. Negative zero prints as
+// " 0 " and so comes back as +0, the one expected difference.
+inline bool reads_back_exactly(Number value) {
+    const std::optional<Text> text = format_number(value);
+    if (!text) {
+        return false;
+    }
+    std::string_view field = *text;
+    field.remove_prefix(field.front() == ' ' ? 1 : 0);
+    const ParsedNumber parsed = parse_number(field);
+    TestingRunControl run;
+    Number stored = std::numeric_limits<Number>::quiet_NaN();
+    store_number(parsed.value, stored, run);
+    const Number expected = value == 0 ? Number{0} : value;
+    return bits_of(stored) == bits_of(expected) && parsed.consumed + 1 == field.size() &&
+           run.faults.empty();
+}
+
+}  // namespace console

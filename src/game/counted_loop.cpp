@@ -1,0 +1,38 @@
+// CountedLoop: each half of the loop test is a statement with its own check.
+#include "game/counted_loop.h"
+
+#include <cmath>
+
+#include "console/store_number.h"
+
+namespace game {
+
+CountedLoop::CountedLoop(console::Number& counter, console::Number& limit, console::Number& step,
+                         runtime::Runtime& runtime, LoopCheckPoints check_points)
+    : m_counter(counter),
+      m_limit(limit),
+      m_step(step),
+      m_runtime(runtime),
+      m_check_points(check_points) {}
+
+void CountedLoop::enter(console::Extended start, console::Extended limit,
+                        console::Extended step) {
+    console::store_number(limit, m_limit, m_runtime);
+    console::store_number(step, m_step, m_runtime);
+    console::store_number(start, m_counter, m_runtime);
+    m_runtime.check_statement_end(m_check_points.entry);
+}
+
+bool CountedLoop::test() {
+    const bool counts_down = std::signbit(m_step);
+    m_runtime.check_statement_end(m_check_points.step_sign);
+    const bool passes = counts_down ? m_counter >= m_limit : m_counter <= m_limit;
+    m_runtime.check_statement_end(m_check_points.comparison);
+    return passes;
+}
+
+void CountedLoop::advance() {
+    console::store_number(static_cast<console::Extended>(m_step) + m_counter, m_counter, m_runtime);
+}
+
+}  // namespace game

@@ -1,0 +1,178 @@
+// GameFlow: each numeric statement ends with its check point, whose position
+// the error report shows.
+#include "game/game_flow.h"
+
+#include <cmath>
+
+#include "console/poll_key.h"
+#include "console/store_number.h"
+#include "game/counted_loop.h"
+
+namespace game {
+
+namespace {
+
+using console::Extended;
+using console::ProgramPosition;
+
+namespace check_point {
+constexpr ProgramPosition range_top = 28;
+constexpr ProgramPosition max_attempts = 40;
+constexpr ProgramPosition instructions_answer = 66;
+constexpr ProgramPosition instructions_test = 78;
+constexpr ProgramPosition instruction_line_1 = 101;
+constexpr ProgramPosition instruction_line_6 = 162;
+constexpr ProgramPosition secret = 198;
+constexpr ProgramPosition guess = 282;
+constexpr ProgramPosition hit_test = 296;
+constexpr ProgramPosition distance = 321;
+constexpr ProgramPosition loss_message = 589;
+constexpr ProgramPosition win_message = 762;
+constexpr LoopCheckPoints attempt_loop{235, 509, 528};
+}  // namespace check_point
+
+constexpr Extended range_top = 1000;
+constexpr Extended max_attempts = 15;
+
+constexpr std::string_view plain_instruction_lines[] = {
+    "Ty se pak pokousis toto cislo uhadnout kazdy tvuj",
+    "odhad ja ohodnotim jednou nebo vice hvezdickama (*)",
+    "Dostanes tim vic hvezdicek ,cim blize bude tvuj odhad",
+    "k cislu ktere si myslim.Jedna hvezdicka znamena daleko",
+};
+
+}  // namespace
+
+GameFlow::GameFlow(console::Screen& screen, console::KeyQueue& keys, console::LineInput& input,
+                   numbers::RandomGenerator& generator, runtime::Runtime& runtime)
+    : m_screen(screen), m_keys(keys), m_input(input), m_generator(generator), m_runtime(runtime) {}
+
+void GameFlow::run() {
+    start();
+    for (;;) {
+        new_game();
+        const Replay replay = play_attempts() == Outcome::won ? after_win() : after_loss();
+        if (replay == Replay::end) {
+            m_runtime.end_program();
+        }
+    }
+}
+
+void GameFlow::begin_run() {
+    m_runtime.begin_run();
+    m_generator.begin_run();
+    m_variables = {};
+}
+
+void GameFlow::start() {
+    begin_run();
+    m_screen.clear_screen();
+    m_screen.print_text_item("Blikotary - hadani cisel");
+    m_screen.end_line();
+    m_screen.end_line();
+    assign(range_top, m_variables.range_top, check_point::range_top);
+    assign(max_attempts, m_variables.max_attempts, check_point::max_attempts);
+    m_screen.print_text_item("Chces instrukce (1=ano,0=ne)?");
+    m_screen.end_line();
+    input_number(m_variables.instructions_answer, check_point::instructions_answer);
+    const bool declined = m_variables.instructions_answer == 0;
+    m_runtime.check_statement_end(check_point::instructions_test);
+    if (!declined) {
+        show_instructions();
+    }
+}
+
+void GameFlow::show_instructions() {
+    m_screen.print_text_item("Na zacatku si vymyslim cele cislo v rozsahu  1 az ");
+    m_screen.print_number_item(m_variables.range_top);
+    m_screen.end_line();
+    m_runtime.check_statement_end(check_point::instruction_line_1);
+    for (const std::string_view line : plain_instruction_lines) {
+        m_screen.print_text_item(line);
+        m_screen.end_line();
+    }
+    m_screen.print_text_item("sedm hvezdicek znamena tesne vedle ! Na uhadnuti cisla mas ");
+    m_screen.print_number_item(m_variables.max_attempts);
+    m_screen.print_text_item("pokusu");
+    m_screen.end_line();
+    m_runtime.check_statement_end(check_point::instruction_line_6);
+}
+
+void GameFlow::new_game() {
+    m_screen.end_line();
+    m_screen.end_line();
+    m_generator.prompt_for_seed();
+    m_screen.clear_screen();
+    const Extended value = m_generator.random_value(1);
+    assign(1 + std::floor(value * static_cast<Extended>(m_variables.range_top)),
+           m_variables.secret, check_point::secret);
+    m_screen.print_text_item("O.K. myslim si cislo.Muzes zacit hadat.");
+    m_screen.end_line();
+}
+
+GameFlow::Outcome GameFlow::play_attempts() {
+    GameVariables& v = m_variables;
+    CountedLoop loop(v.attempt, v.attempt_limit, v.attempt_step, m_runtime,
+                     check_point::attempt_loop);
+    for (loop.enter(1, v.max_attempts, 1); loop.test(); loop.advance()) {
+        if (console::poll_key(m_keys) == " ") {
+            m_runtime.end_program();
+        }
+        m_screen.end_line();
+        m_screen.print_text_item("Tvuj odhad = ");
+        input_number(v.guess, check_point::guess);
+        const bool hit = v.secret == v.guess;
+        m_runtime.check_statement_end(check_point::hit_test);
+        if (hit) {
+            return Outcome::won;
+        }
+        assign(std::fabs(static_cast<Extended>(v.secret) - v.guess), v.distance,
+               check_point::distance);
+        rate_guess(v.distance, m_screen, m_runtime);
+    }
+    return Outcome::lost;
+}
+
+GameFlow::Replay GameFlow::after_loss() {
+    m_screen.end_line();
+    m_screen.print_text_item("Sorry , to uz bylo ");
+    m_screen.print_number_item(m_variables.max_attempts);
+    m_screen.print_text_item(" pokusu.Myslel jsem si cislo ");
+    m_screen.print_number_item(m_variables.secret);
+    m_screen.end_line();
+    m_runtime.check_statement_end(check_point::loss_message);
+    m_variables.replay_after_loss = input_text("Chces znovu (Ano,Ne)");
+    return m_variables.replay_after_loss == "ne" ? Replay::end : Replay::play_on;
+}
+
+GameFlow::Replay GameFlow::after_win() {
+    print_win_banner(m_variables.banner, m_screen, m_runtime);
+    m_screen.print_text_item("Uhadl jsi ho na ");
+    m_screen.print_number_item(m_variables.attempt);
+    m_screen.print_text_item(" pokusu!! Pojd si zahrat znovu ...");
+    m_screen.end_line();
+    m_runtime.check_statement_end(check_point::win_message);
+    m_variables.replay_after_win = input_text("Chces (Ano,Ne) ");
+    if (m_variables.replay_after_win == "ano") {
+        return Replay::play_on;
+    }
+    m_screen.clear_screen();
+    return Replay::end;
+}
+
+void GameFlow::assign(Extended value, console::Number& variable, ProgramPosition check_point) {
+    console::store_number(value, variable, m_runtime);
+    m_runtime.check_statement_end(check_point);
+}
+
+void GameFlow::input_number(console::Number& variable, ProgramPosition check_point) {
+    m_input.begin_statement("");
+    assign(m_input.next_number(), variable, check_point);
+}
+
+console::Text GameFlow::input_text(std::string_view prompt) {
+    m_input.begin_statement(prompt);
+    return m_input.next_text();
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+// Guess rating: the thresholds are tested in order, each test a statement of
+// its own; every star is a print item of its own.
+#include "game/guess_rating.h"
+
+#include <array>
+
+#include "game/counted_loop.h"
+
+namespace game {
+
+namespace {
+
+struct Threshold {
+    console::Number value;
+    int stars;
+    console::ProgramPosition check_point;
+};
+
+constexpr std::array thresholds{
+    Threshold{64, 1, 335}, Threshold{32, 2, 354}, Threshold{16, 3, 373},
+    Threshold{8, 4, 392},  Threshold{4, 5, 411},  Threshold{2, 6, 430},
+};
+constexpr int closest_stars = 7;
+
+constexpr console::Extended banner_length = 50;
+constexpr LoopCheckPoints banner_check_points{655, 688, 707};
+
+int stars_for(console::Number distance, runtime::Runtime& runtime) {
+    for (const Threshold& threshold : thresholds) {
+        const bool beyond = threshold.value > distance;
+        runtime.check_statement_end(threshold.check_point);
+        if (!beyond) {
+            return threshold.stars;
+        }
+    }
+    return closest_stars;
+}
+
+}  // namespace
+
+void rate_guess(console::Number distance, console::Screen& screen, runtime::Runtime& runtime) {
+    const int stars = stars_for(distance, runtime);
+    for (int star = 0; star < stars; ++star) {
+        screen.print_text_item("*");
+    }
+    screen.end_line();
+}
+
+void print_win_banner(BannerLoopVariables& variables, console::Screen& screen,
+                      runtime::Runtime& runtime) {
+    CountedLoop loop(variables.banner_star, variables.banner_limit, variables.banner_step, runtime,
+                     banner_check_points);
+    for (loop.enter(1, banner_length, 1); loop.test(); loop.advance()) {
+        screen.print_text_item("*");
+    }
+    screen.print_text_item("!!!");
+    screen.end_line();
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+// The two star printers: the rating of a wrong guess and the win banner.
+#pragma once
+
+#include "console/number.h"
+#include "console/screen.h"
+#include "runtime/runtime.h"
+
+namespace game {
+
+// The banner loop's counter and hidden copies live for the whole run.
+struct BannerLoopVariables {
+    console::Number banner_star = 0;
+    console::Number banner_limit = 0;
+    console::Number banner_step = 0;
+};
+
+// One to seven stars for the distance of a wrong guess, then a line end.
+void rate_guess(console::Number distance, console::Screen& screen, runtime::Runtime& runtime);
+
+// Fifty stars and "!!!", then a line end.
+void print_win_banner(BannerLoopVariables& variables, console::Screen& screen,
+                      runtime::Runtime& runtime);
+
+}  // namespace game

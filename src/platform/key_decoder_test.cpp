@@ -1,0 +1,576 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace console {
+
+void PrintTo(KeyCode key, std::ostream* out) {
+    *out << "{" << int{key.character} << ", " << int{key.scan} << "}";
+}
+
+}  // namespace console
+
+namespace platform {
+namespace {
+
+using console::KeyCode;
+using Ms = KeyDecoder::Milliseconds;
+using Keys = std::vector<KeyCode>;
+using namespace std::string_literals;
+
+constexpr Ms within_timeout = KeyDecoder::escape_timeout - Ms{1};
+constexpr Ms long_gap{10'000};
+constexpr std::uint8_t stand_in = 0xff;
+
+KeyCode ch(unsigned char code) {
+    return KeyCode::of_character(code);
+}
+KeyCode ext(std::uint8_t scan) {
+    return KeyCode::extended(scan);
+}
+std::string esc(std::string_view rest) {
+    return "\x1b"s.append(rest);
+}
+
+struct Case {
+    std::string bytes;
+    Keys keys;
+};
+
+// Feeds `bytes`, bytes[i] at times[i], taking keys as they come, and lets any
+// held lone Escape time out at the end.
+Keys decode_at(std::string_view bytes, const std::vector<Ms>& times) {
+    KeyDecoder decoder;
+    Keys keys;
+    auto drain = [&] {
+        while (const auto key = decoder.take()) {
+            keys.push_back(*key);
+        }
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        decoder.feed(static_cast<std::uint8_t>(bytes[i]), times[i]);
+        drain();
+    }
+    decoder.advance_to((times.empty() ? Ms{0} : times.back()) + KeyDecoder::escape_timeout);
+    drain();
+    EXPECT_FALSE(decoder.holds_partial());
+    return keys;
+}
+
+// The gap before byte i when the input is split there: any length, except
+// right after an ESC, where only a gap within the timeout keeps its meaning.
+Ms gap_before(std::string_view bytes, std::size_t i) {
+    return bytes[i - 1] == '\x1b' ? within_timeout : long_gap;
+}
+
+Keys decode_whole(std::string_view bytes) {
+    return decode_at(bytes, std::vector<Ms>(bytes.size(), Ms{0}));
+}
+
+Keys decode_byte_by_byte(std::string_view bytes) {
+    std::vector<Ms> times(bytes.size(), Ms{0});
+    for (std::size_t i = 1; i < bytes.size(); ++i) {
+        times[i] = times[i - 1] + gap_before(bytes, i);
+    }
+    return decode_at(bytes, times);
+}
+
+Keys decode_split_at(std::string_view bytes, std::size_t split) {
+    std::vector<Ms> times(bytes.size(), Ms{0});
+    std::fill(times.begin() + static_cast<std::ptrdiff_t>(split), times.end(),
+              gap_before(bytes, split));
+    return decode_at(bytes, times);
+}
+
+std::string printable(std::string_view bytes) {
+    constexpr std::string_view hex = "0123456789abcdef";
+    std::string shown;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && code < 0x7f) {
+            shown += byte;
+        } else {
+            shown.append("\\x").append(1, hex[code >> 4]).append(1, hex[code & 15u]);
+        }
+    }
+    return shown;
+}
+
+void expect_however_split(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(printable(c.bytes));
+        EXPECT_EQ(decode_whole(c.bytes), c.keys) << "whole";
+        EXPECT_EQ(decode_byte_by_byte(c.bytes), c.keys) << "byte by byte";
+        for (std::size_t split = 1; split < c.bytes.size(); ++split) {
+            EXPECT_EQ(decode_split_at(c.bytes, split), c.keys) << "split at " << split;
+        }
+    }
+}
+
+TEST(KeyDecoder, DecodesEveryKnownVariantHoweverTheBytesAreSplit) {
+    expect_however_split({
+        // Control bytes: Backspace in both forms, NUL as the PC's Ctrl+2, the rest as is.
+        {"\x7f", {ch(8)}},
+        {"\b", {ch(8)}},
+        {"\0"s, {ext(3)}},
+        {"\r", {ch(13)}},
+        {"\n", {ch(10)}},
+        {"\t", {ch(9)}},
+        {"\x03\x1a\x13\x11", {ch(3), ch(26), ch(19), ch(17)}},
+        // Cursor keys in both cursor-key modes.
+        {esc("[A"), {ext(72)}},
+        {esc("[B"), {ext(80)}},
+        {esc("[C"), {ext(77)}},
+        {esc("[D"), {ext(75)}},
+        {esc("OA"), {ext(72)}},
+        {esc("OB"), {ext(80)}},
+        {esc("OC"), {ext(77)}},
+        {esc("OD"), {ext(75)}},
+        // Home and End in all four families.
+        {esc("[H"), {ext(71)}},
+        {esc("[F"), {ext(79)}},
+        {esc("OH"), {ext(71)}},
+        {esc("OF"), {ext(79)}},
+        {esc("[1~"), {ext(71)}},
+        {esc("[4~"), {ext(79)}},
+        {esc("[7~"), {ext(71)}},
+        {esc("[8~"), {ext(79)}},
+        // The editing keypad.
+        {esc("[2~"), {ext(82)}},
+        {esc("[3~"), {ext(83)}},
+        {esc("[5~"), {ext(73)}},
+        {esc("[6~"), {ext(81)}},
+        // Function keys.
+        {esc("OP"), {ext(59)}},
+        {esc("OQ"), {ext(60)}},
+        {esc("OR"), {ext(61)}},
+        {esc("OS"), {ext(62)}},
+        {esc("[P"), {ext(59)}},
+        {esc("[Q"), {ext(60)}},
+        {esc("[S"), {ext(62)}},
+        {esc("[11~"), {ext(59)}},
+        {esc("[12~"), {ext(60)}},
+        {esc("[13~"), {ext(61)}},
+        {esc("[14~"), {ext(62)}},
+        {esc("[15~"), {ext(63)}},
+        {esc("[[A"), {ext(59)}},
+        {esc("[[B"), {ext(60)}},
+        {esc("[[C"), {ext(61)}},
+        {esc("[[D"), {ext(62)}},
+        {esc("[[E"), {ext(63)}},
+        {esc("[17~"), {ext(64)}},
+        {esc("[18~"), {ext(65)}},
+        {esc("[19~"), {ext(66)}},
+        {esc("[20~"), {ext(67)}},
+        {esc("[21~"), {ext(68)}},
+        {esc("[23~"), {ext(133)}},
+        {esc("[24~"), {ext(134)}},
+        {esc("[Z"), {ext(15)}},
+        // The numeric keypad in application mode types its characters.
+        {esc("OM"), {ch(13)}},
+        {esc("Op") + esc("Oq") + esc("Or") + esc("Os") + esc("Ot"),
+         {ch('0'), ch('1'), ch('2'), ch('3'), ch('4')}},
+        {esc("Ou") + esc("Ov") + esc("Ow") + esc("Ox") + esc("Oy"),
+         {ch('5'), ch('6'), ch('7'), ch('8'), ch('9')}},
+        {esc("Oj") + esc("Ok") + esc("Ol") + esc("Om") + esc("On") + esc("Oo"),
+         {ch('*'), ch('+'), ch('+'), ch('-'), ch('.'), ch('/')}},
+        // Modifiers pick the PC's variant: Alt over Ctrl over Shift; Shift and
+        // Meta leave the gray keys alone.
+        {esc("[1;2A"), {ext(72)}},
+        {esc("[1;5A"), {ext(141)}},
+        {esc("[1;3A"), {ext(152)}},
+        {esc("[1;5B"), {ext(145)}},
+        {esc("[1;3B"), {ext(160)}},
+        {esc("[1;5D"), {ext(115)}},
+        {esc("[1;5C"), {ext(116)}},
+        {esc("[1;3D"), {ext(155)}},
+        {esc("[1;3C"), {ext(157)}},
+        {esc("[1;6D"), {ext(115)}},
+        {esc("[1;7D"), {ext(155)}},
+        {esc("[1;8D"), {ext(155)}},
+        {esc("[1;9D"), {ext(75)}},
+        {esc("[1;1D"), {ext(75)}},
+        {esc("[;5D"), {ext(115)}},
+        {esc("[1;5H"), {ext(119)}},
+        {esc("[1;5F"), {ext(117)}},
+        {esc("[1;3H"), {ext(151)}},
+        {esc("[1;3F"), {ext(159)}},
+        {esc("[5;5~"), {ext(132)}},
+        {esc("[6;5~"), {ext(118)}},
+        {esc("[5;3~"), {ext(153)}},
+        {esc("[6;3~"), {ext(161)}},
+        {esc("[2;5~"), {ext(146)}},
+        {esc("[3;5~"), {ext(147)}},
+        {esc("[2;3~"), {ext(162)}},
+        {esc("[3;3~"), {ext(163)}},
+        {esc("[3;2~"), {ext(83)}},
+        {esc("[1;5~"), {ext(119)}},
+        {esc("[1;2P"), {ext(84)}},
+        {esc("[1;5Q"), {ext(95)}},
+        {esc("[1;3S"), {ext(107)}},
+        {esc("[15;3~"), {ext(108)}},
+        {esc("[21;2~"), {ext(93)}},
+        {esc("[21;5~"), {ext(103)}},
+        {esc("[21;3~"), {ext(113)}},
+        {esc("[23;2~"), {ext(135)}},
+        {esc("[24;2~"), {ext(136)}},
+        {esc("[23;5~"), {ext(137)}},
+        {esc("[24;5~"), {ext(138)}},
+        {esc("[23;3~"), {ext(139)}},
+        {esc("[24;3~"), {ext(140)}},
+        {esc("[1;5Z"), {ext(148)}},
+        {esc("O5A"), {ext(141)}},  // older xterm: the modifier as the only parameter
+        {esc("O2P"), {ext(84)}},
+        {esc("Ol") + esc("O5l"), {ch('+'), ch('+')}},  // a modifier leaves a character alone
+    });
+}
+
+TEST(KeyDecoder, PrintableAsciiIsItself) {
+    std::string bytes;
+    Keys keys;
+    for (unsigned char code = 0x20; code < 0x7f; ++code) {
+        bytes += static_cast<char>(code);
+        keys.push_back(ch(code));
+    }
+    EXPECT_EQ(decode_whole(bytes), keys);
+}
+
+TEST(KeyDecoder, ControlBytesOtherThanBackspaceAndEscapeAreTheirOwnCodes) {
+    for (unsigned char code = 1; code < 0x20; ++code) {
+        if (code != '\b' && code != '\x1b') {
+            EXPECT_EQ(decode_whole(std::string(1, static_cast<char>(code))), Keys{ch(code)})
+                << int{code};
+        }
+    }
+}
+
+TEST(KeyDecoder, AltWithAKeyGivesThePcAltScanCodeOfItsPlace) {
+    struct Row {
+        std::string_view keys;
+        std::string_view shifted;
+        std::uint8_t first_scan;
+    };
+    const Row rows[] = {
+        {"qwertyuiop", "QWERTYUI?P", 16},  // ESC O is SS3, so no Alt+Shift+O
+        {"asdfghjkl", "ASDFGHJKL", 30},
+        {"zxcvbnm", "ZXCVBNM", 44},
+        {"1234567890-=", "!@#$%^&*()_+", 120},
+    };
+    std::vector<Case> cases;
+    for (const Row& row : rows) {
+        for (std::size_t i = 0; i < row.keys.size(); ++i) {
+            const KeyCode alt = ext(static_cast<std::uint8_t>(row.first_scan + i));
+            cases.push_back({esc(row.keys.substr(i, 1)), {alt}});
+            if (row.shifted[i] != '?') {
+                cases.push_back({esc(row.shifted.substr(i, 1)), {alt}});
+            }
+        }
+    }
+    const Case punctuation[] = {
+        {esc("{"), {ext(26)}},  {esc("]"), {ext(27)}}, {esc("}"), {ext(27)}},
+        {esc(";"), {ext(39)}},  {esc(":"), {ext(39)}}, {esc("'"), {ext(40)}},
+        {esc("\""), {ext(40)}}, {esc("`"), {ext(41)}}, {esc("~"), {ext(41)}},
+        {esc("\\"), {ext(43)}}, {esc("|"), {ext(43)}}, {esc(","), {ext(51)}},
+        {esc("<"), {ext(51)}},  {esc("."), {ext(52)}}, {esc(">"), {ext(52)}},
+        {esc("/"), {ext(53)}},  {esc("?"), {ext(53)}}, {esc(" "), {ch(' ')}},
+    };
+    cases.insert(cases.end(), std::begin(punctuation), std::end(punctuation));
+    EXPECT_EQ(cases.size(), 93u) << "every printable character but [ and O";
+    expect_however_split(cases);
+}
+
+TEST(KeyDecoder, EscapeBeforeAKeyNoTerminalSendsWithAltIsEscapeThenThatKey) {
+    expect_however_split({
+        {esc("\r"), {ch(27), ch(13)}},
+        {esc("\x7f"), {ch(27), ch(8)}},
+        {esc("\t"), {ch(27), ch(9)}},
+        {esc("\xc3\xa9"), {ch(27), ch(0xe9)}},
+        {esc("\x80"), {ch(27), ch(stand_in)}},
+        // ESC ESC: the first is Escape at once; the second starts afresh.
+        {esc(esc("x")), {ch(27), ext(45)}},
+        {esc(esc("[A")), {ch(27), ext(72)}},
+        {esc(esc(esc("\r"))), {ch(27), ch(27), ch(27), ch(13)}},
+    });
+}
+
+TEST(KeyDecoder, SwallowsUnknownSequencesWholeAndKeepsTheNextKey) {
+    const std::string unknown[] = {
+        esc("[200~"),      // bracketed paste start, never asked for
+        esc("[201~"),      // and end
+        esc("[25~"),       // F13, or Shift+F3 on the Linux console
+        esc("[9~"),        // an unused number
+        esc("[~"),         // no number at all
+        esc("[12;40R"),    // a cursor position report
+        esc("[1;5R"),      // the same, or Ctrl+F3: never taken as a key
+        esc("[?1;2c"),     // a device attributes reply
+        esc("[<0;10;5M"),  // an SGR mouse report
+        esc("[a"),         // rxvt Shift+Up
+        esc("Oa"),         // rxvt Ctrl+Up
+        esc("[7^"),        // rxvt Ctrl+Home
+        esc("[E"),         // xterm keypad 5
+        esc("OE"),         // the same in application mode
+        esc("[I"),         // focus in
+        esc("[1$x"),       // an intermediate byte
+        esc("[27;5;9~"),   // modifyOtherKeys: more parameters than any key
+        esc("[3:2~"),      // a sub-parameter
+        esc("[1;17A"),     // a modifier beyond xterm's
+        esc("[1;99999A"),  // a saturated one
+        esc("[99999~"),    // a saturated number
+        esc("[65539~"),    // too large, though 3 (Delete) modulo 65536
+        esc("[1;65541A"),  // too large, though 5 (Ctrl) modulo 65536
+        esc("[[Z"),        // Linux console prefix with an unknown key
+        esc("[[1"),        // and with a digit
+        esc("O["),         // SS3 whose final is "["
+        esc("[?["),        // "[" after a parameter is only a final byte
+    };
+    std::vector<Case> cases;
+    for (const std::string& sequence : unknown) {
+        cases.push_back({sequence + "x", {ch('x')}});
+    }
+    expect_however_split(cases);
+}
+
+TEST(KeyDecoder, AMalformedByteEndsASequenceAndIsAKeyOfItsOwn) {
+    expect_however_split({
+        {esc("[1;\r"), {ch(13)}},
+        {esc("[1\t"), {ch(9)}},
+        {esc("[\0"s), {ext(3)}},
+        {esc("O\x7f"), {ch(8)}},
+        {esc("[2\xc3\xa9"), {ch(0xe9)}},
+        {esc("[5") + esc("[A"), {ext(72)}},
+        {esc("O") + esc("OB"), {ext(80)}},
+        {esc("[[\r"), {ch(13)}},
+        {esc("[[") + esc("[[E"), {ext(63)}},
+        {esc("[1;5") + esc("x"), {ext(45)}},
+    });
+}
+
+TEST(KeyDecoder, OneUtf8CharacterIsOneKey) {
+    expect_however_split({
+        {"\xc3\xa9", {ch(0xe9)}},          // é, its code point
+        {"\xc2\x80", {ch(0x80)}},          // the smallest two-byte character
+        {"\xc3\xbf", {ch(0xff)}},          // the largest one below 256
+        {"\xc5\x99", {ch(stand_in)}},      // ř: beyond one byte
+        {"\xe2\x82\xac", {ch(stand_in)}},  // €
+        {"\xe0\xa0\x80", {ch(stand_in)}},  // the smallest three-byte character
+        {"\xf0\x9f\x98\x80", {ch(stand_in)}},
+        {"\xf4\x8f\xbf\xbf", {ch(stand_in)}},  // the largest code point
+        {"a\xc3\xa9 \xe2\x82\xac"
+         "b",
+         {ch('a'), ch(0xe9), ch(' '), ch(stand_in), ch('b')}},
+    });
+}
+
+TEST(KeyDecoder, InvalidUtf8NeverHidesTheNextByte) {
+    expect_however_split({
+        {"\x80x", {ch(stand_in), ch('x')}},  // a continuation byte on its own
+        {"\xbf\xbf", {ch(stand_in), ch(stand_in)}},
+        {"\xc0\xaf", {ch(stand_in), ch(stand_in)}},  // overlong "/": never a "/"
+        {"\xc1\x81", {ch(stand_in), ch(stand_in)}},
+        {"\xf5x", {ch(stand_in), ch('x')}},
+        {"\xffx", {ch(stand_in), ch('x')}},
+        {"\xc3x", {ch(stand_in), ch('x')}},  // cut short by ASCII
+        {"\xe2\x82x", {ch(stand_in), ch('x')}},
+        {"\xf0\x9f\x98x", {ch(stand_in), ch('x')}},
+        {"\xc3\r", {ch(stand_in), ch(13)}},
+        {"\xc3\xc3\xa9", {ch(stand_in), ch(0xe9)}},  // cut short by another character
+        {"\xc3" + esc("[A"), {ch(stand_in), ext(72)}},
+        {"\xe0\x80\x80", {ch(stand_in)}},      // overlong NUL
+        {"\xed\xa0\x80", {ch(stand_in)}},      // a surrogate
+        {"\xf4\x90\x80\x80", {ch(stand_in)}},  // beyond U+10FFFF
+        {"\xe2\x82\xac\xac", {ch(stand_in), ch(stand_in)}},
+    });
+}
+
+class EscapeTimeout : public ::testing::Test {
+  protected:
+    static constexpr Ms start{1000};
+    KeyDecoder decoder;
+
+    Keys taken() {
+        Keys keys;
+        while (const auto key = decoder.take()) {
+            keys.push_back(*key);
+        }
+        return keys;
+    }
+
+    void feed(std::string_view bytes, Ms now) {
+        for (const char byte : bytes) {
+            decoder.feed(static_cast<std::uint8_t>(byte), now);
+        }
+    }
+};
+
+TEST_F(EscapeTimeout, ALoneEscapeIsEscapeOnceItsTimeoutRunsOut) {
+    EXPECT_EQ(KeyDecoder::escape_timeout, Ms{50});
+    feed("\x1b", start);
+    EXPECT_TRUE(decoder.holds_partial());
+    EXPECT_EQ(decoder.time_until_timeout(start), Ms{50});
+    EXPECT_EQ(decoder.time_until_timeout(start + Ms{20}), Ms{30});
+    decoder.advance_to(start + Ms{49});
+    EXPECT_EQ(taken(), Keys{});
+    EXPECT_EQ(decoder.time_until_timeout(start + Ms{49}), Ms{1});
+    EXPECT_EQ(decoder.time_until_timeout(start + Ms{80}), Ms{0}) << "due: never negative";
+    decoder.advance_to(start + Ms{50});
+    EXPECT_EQ(taken(), Keys{ch(27)});
+    EXPECT_FALSE(decoder.holds_partial());
+    EXPECT_EQ(decoder.time_until_timeout(start + Ms{50}), std::nullopt);
+}
+
+TEST_F(EscapeTimeout, AFollowUpByteBeforeTheTimeoutContinuesAndAtItStartsAfresh) {
+    struct Gap {
+        Ms gap;
+        std::string rest;
+        Keys keys;
+    };
+    const Gap gaps[] = {
+        {Ms{49}, "[A", {ext(72)}},
+        {Ms{50}, "[A", {ch(27), ch('['), ch('A')}},
+        {Ms{5000}, "[A", {ch(27), ch('['), ch('A')}},
+        {Ms{49}, "a", {ext(30)}},
+        {Ms{50}, "a", {ch(27), ch('a')}},
+        {Ms{49}, "\x1b", {ch(27)}},  // and the second is held
+        {Ms{50}, "\x1b", {ch(27)}},
+    };
+    for (const Gap& gap : gaps) {
+        SCOPED_TRACE(gap.gap.count());
+        decoder.reset();
+        feed("\x1b", start);
+        feed(gap.rest, start + gap.gap);  // no advance_to: feed itself sees the time
+        EXPECT_EQ(taken(), gap.keys);
+    }
+}
+
+TEST_F(EscapeTimeout, AStartedSequenceWaitsForItsNextByteHoweverLate) {
+    feed("\x1b[1;5", start);
+    EXPECT_TRUE(decoder.holds_partial());
+    EXPECT_EQ(decoder.time_until_timeout(start), std::nullopt);
+    decoder.advance_to(start + Ms{3'600'000});
+    EXPECT_EQ(taken(), Keys{});
+    feed("D", start + Ms{3'600'000});
+    EXPECT_EQ(taken(), Keys{ext(115)});
+
+    feed("\xe2\x82", start);
+    EXPECT_EQ(decoder.time_until_timeout(start), std::nullopt);
+    decoder.advance_to(start + Ms{3'600'000});
+    EXPECT_TRUE(decoder.holds_partial());
+    feed("\xac", start + Ms{3'600'000});
+    EXPECT_EQ(taken(), Keys{ch(stand_in)});
+}
+
+TEST_F(EscapeTimeout, TheTimeoutCountsFromTheLatestEscape) {
+    feed("\x1b", start);
+    feed("\x1b", start + Ms{30});
+    EXPECT_EQ(taken(), Keys{ch(27)});
+    EXPECT_EQ(decoder.time_until_timeout(start + Ms{60}), Ms{20});
+    decoder.advance_to(start + Ms{79});
+    EXPECT_EQ(taken(), Keys{});
+    decoder.advance_to(start + Ms{80});
+    EXPECT_EQ(taken(), Keys{ch(27)});
+}
+
+TEST(KeyDecoder, AnEndlessSequenceIsSwallowedAndTheNextKeyIsKept) {
+    const std::string_view fillers[] = {"9", "1;", ";", " ", "?"};
+    for (const std::string_view filler : fillers) {
+        SCOPED_TRACE(filler);
+        KeyDecoder decoder;
+        decoder.feed(0x1b, Ms{0});
+        decoder.feed('[', Ms{0});
+        for (std::size_t sent = 0; sent < (std::size_t{1} << 20); sent += filler.size()) {
+            for (const char byte : filler) {
+                decoder.feed(static_cast<std::uint8_t>(byte), Ms{0});
+            }
+        }
+        EXPECT_TRUE(decoder.holds_partial());
+        decoder.feed('A', Ms{0});
+        decoder.feed('x', Ms{0});
+        EXPECT_EQ(decoder.take(), ch('x'));
+        EXPECT_EQ(decoder.take(), std::nullopt);
+        EXPECT_FALSE(decoder.holds_partial());
+    }
+}
+
+TEST(KeyDecoder, KeysNotTakenAreBoundedAndTheOldestKept) {
+    KeyDecoder decoder;
+    const std::size_t fed = 1000;
+    for (std::size_t i = 0; i < fed; ++i) {
+        decoder.feed(static_cast<std::uint8_t>('a' + i % 26), Ms{0});
+    }
+    Keys keys;
+    while (const auto key = decoder.take()) {
+        keys.push_back(*key);
+    }
+    ASSERT_FALSE(keys.empty());
+    EXPECT_LE(keys.size(), 64u);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i], ch(static_cast<unsigned char>('a' + i % 26))) << i;
+    }
+    decoder.feed('!', Ms{0});
+    EXPECT_EQ(decoder.take(), ch('!')) << "room again once taken";
+}
+
+TEST(KeyDecoder, ResetForgetsHeldBytesAndKeys) {
+    KeyDecoder decoder;
+    for (const char byte : "ab\x1b[1;"s) {
+        decoder.feed(static_cast<std::uint8_t>(byte), Ms{0});
+    }
+    ASSERT_TRUE(decoder.holds_partial());
+    decoder.reset();
+    EXPECT_FALSE(decoder.holds_partial());
+    EXPECT_EQ(decoder.take(), std::nullopt);
+    decoder.feed('A', Ms{0});
+    EXPECT_EQ(decoder.take(), ch('A')) << "not the end of the forgotten sequence";
+}
+
+// Whatever the bytes, timing never matters except right after an ESC, and
+// telling the decoder the time in between changes nothing.
+TEST(KeyDecoder, TimingOutsideTheEscapeTimeoutNeverChangesTheKeys) {
+    const std::string fragments[] = {
+        "\x1b", "[",    "O",    "[[",   "A",    "P",    "~",    "1",    "5",
+        ";",    "?",    " ",    "a",    "x",    "\r",   "\x7f", "\t",   "\xc3",
+        "\xa9", "\xe2", "\x82", "\xac", "\x80", "\xf0", "\x9f", "\xff", "\0"s,
+    };
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
+    std::uniform_int_distribution<long> short_gap(0, within_timeout.count());
+    std::uniform_int_distribution<long> any_gap(0, 200);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        for (int i = 0; i < 40; ++i) {
+            bytes += fragments[pick(random)];
+        }
+        bytes += '\r';  // ends whatever is held
+        std::vector<Ms> times(bytes.size(), Ms{0});
+        for (std::size_t i = 1; i < bytes.size(); ++i) {
+            times[i] =
+                times[i - 1] + Ms{bytes[i - 1] == '\x1b' ? short_gap(random) : any_gap(random)};
+        }
+        KeyDecoder timed;
+        Keys keys;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i > 0) {
+                timed.advance_to(times[i - 1] + (times[i] - times[i - 1]) / 2);
+            }
+            timed.feed(static_cast<std::uint8_t>(bytes[i]), times[i]);
+            while (const auto key = timed.take()) {
+                keys.push_back(*key);
+            }
+        }
+        timed.advance_to(times.back() + KeyDecoder::escape_timeout);
+        while (const auto key = timed.take()) {
+            keys.push_back(*key);
+        }
+        ASSERT_EQ(keys, decode_whole(bytes)) << printable(bytes);
+    }
+}
+
+}  // namespace
+}  // namespace platform

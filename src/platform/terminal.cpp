@@ -1,0 +1,159 @@
+// Terminal: signals are looked at before each frame and each key, never acted
+// on inside a handler beyond a flag, except for giving the terminal back.
+#include "platform/terminal.h"
+
+#include <chrono>
+
+#include "platform/control_sequences.h"
+#include "platform/raw_mode.h"
+
+namespace platform {
+
+namespace {
+
+KeyDecoder::Milliseconds now() {
+    return std::chrono::duration_cast<KeyDecoder::Milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+std::string take_sequence() {
+    std::string bytes(Ecma48::hide_cursor);
+    bytes += Ecma48::autowrap_off;
+    return bytes;
+}
+
+}  // namespace
+
+Terminal::Terminal(const char* term)
+    : m_tty(term),
+      m_size(m_tty.is_open() ? m_tty.size() : assumed_size),
+      m_width(screen_width_for(m_size.columns)),
+      m_renderer(m_width) {
+    if (m_tty.is_open()) {
+        m_signals.emplace(m_tty.fd(), m_tty.saved());
+    }
+}
+
+Terminal::~Terminal() {
+    give_back_console();
+    remove_handlers();
+}
+
+void Terminal::install_handlers(std::atomic<bool>& break_requested) {
+    if (m_signals) {
+        m_signals->install(break_requested);
+    }
+}
+
+void Terminal::remove_handlers() {
+    if (m_signals) {
+        m_signals->remove();
+    }
+}
+
+void Terminal::take_console() {
+    if (!usable() || m_taken) {
+        return;
+    }
+    m_renderer.invalidate();
+    publish_restore();
+    enter_raw_mode();
+    m_taken = true;
+}
+
+void Terminal::show(const console::Screen& screen) { m_screen = &screen; }
+
+void Terminal::give_back_console() {
+    if (!m_taken) {
+        return;
+    }
+    try {
+        flush();
+    } catch (const TerminalGone&) {
+        // Nothing left to show it on; the restore below fails quietly too.
+    }
+    m_signals->restore_console();
+    m_taken = false;
+}
+
+void Terminal::enter_raw_mode() {
+    // Marked first, so that a signal from here on restores what is changed.
+    m_signals->mark_console_taken();
+    m_tty.apply(raw_mode_from(m_tty.saved()));
+    m_tty.write_all(take_sequence(), [] { return true; });
+}
+
+void Terminal::publish_restore() {
+    m_restore.clear();
+    m_renderer.append_restore(m_restore);
+    m_signals->set_restore_sequence(m_restore);
+}
+
+void Terminal::service_signals() {
+    const TerminalSignals::Pending pending = m_signals->take_pending();
+    if (pending.resumed && m_taken) {
+        // The stop gave the terminal back; whatever ran meanwhile drew on it.
+        enter_raw_mode();
+        m_renderer.invalidate();
+    }
+    if (pending.resized || pending.resumed) {
+        m_size = m_tty.size();
+        m_renderer.invalidate();
+    }
+}
+
+void Terminal::flush() {
+    if (!m_taken || m_screen == nullptr) {
+        return;
+    }
+    service_signals();
+    m_frame.clear();
+    m_renderer.render(*m_screen, m_size, m_frame);
+    // A stop in the middle of the frame leaves the rest unwritten: the
+    // terminal is then someone else's, and the next frame repaints.
+    const bool complete =
+        m_tty.write_all(m_frame, [this] { return !m_signals->resume_pending(); });
+    if (!complete) {
+        m_renderer.invalidate();
+    }
+    publish_restore();
+}
+
+std::optional<console::KeyCode> Terminal::next_key() {
+    if (!usable()) {
+        return std::nullopt;
+    }
+    service_signals();
+    m_decoder.advance_to(now());
+    for (;;) {
+        if (const auto key = m_decoder.take()) {
+            return key;
+        }
+        if (!m_tty.byte_ready()) {
+            return std::nullopt;
+        }
+        m_decoder.feed(m_tty.read_byte(), now());
+    }
+}
+
+void Terminal::wait_for_key() {
+    if (!usable()) {
+        return;
+    }
+    std::optional<int> timeout;
+    if (const auto left = m_decoder.time_until_timeout(now())) {
+        timeout = static_cast<int>(left->count());
+    }
+    if (m_tty.wait(m_signals->wake_fd(), timeout) == TtyDevice::WaitResult::woken) {
+        m_signals->drain_wake_pipe();
+    }
+}
+
+void Terminal::discard_typed_ahead() {
+    m_decoder.reset();
+    if (usable()) {
+        m_tty.discard_input();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// TerminalSignals: the signal handlers of the run and the little they may
+// touch: flags, a self-pipe that wakes the key wait, and a restore sequence
+// prepared in advance so that a dying process can still give the terminal
+// back with nothing but write() and tcsetattr().
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+class TerminalSignals {
+public:
+    // What the handlers noted since the last look.
+    struct Pending {
+        bool resized = false;
+        bool resumed = false;
+    };
+
+    // One per process, since handlers find it through a static pointer.
+    // `saved` is what the restore gives back.
+    TerminalSignals(int tty_fd, const termios& saved);
+    ~TerminalSignals();
+    TerminalSignals(const TerminalSignals&) = delete;
+    TerminalSignals& operator=(const TerminalSignals&) = delete;
+
+    // SIGINT sets `break_requested`; the handlers replaced are kept for remove().
+    void install(std::atomic<bool>& break_requested);
+    void remove();
+
+    // Readable after a handler ran; the key wait polls it beside the terminal.
+    int wake_fd() const { return m_wake_read; }
+    // Empties the self-pipe, leaving the flags for take_pending().
+    void drain_wake_pipe();
+    // Takes the flags raised since the last call.
+    Pending take_pending();
+    bool resume_pending() const { return m_resumed.load(); }
+
+    // What the restore writes; at most restore_capacity bytes are kept.
+    void set_restore_sequence(std::string_view bytes);
+    // From now on a fatal signal or a stop restores the terminal.
+    void mark_console_taken() { m_console_taken.store(true); }
+    // Writes the restore sequence and puts the saved settings back, once,
+    // unless the process is in the background, where touching the terminal
+    // would stop it. Safe in a signal handler.
+    void restore_console();
+
+    static constexpr std::size_t restore_capacity = 64;
+
+private:
+    enum class Reaction {
+        request_break,
+        note_resize,
+        note_resume,
+        restore_and_stop,
+        restore_and_die,
+        ignore,
+    };
+    struct Rule {
+        int signal;
+        Reaction reaction;
+    };
+    static const std::array<Rule, 12> rules;
+
+    static void handle(int signal);
+    void react(Reaction reaction, int signal);
+    void wake();
+    void stop_until_continued();
+    static struct sigaction action_for(Reaction reaction);
+
+    int m_tty_fd;
+    termios m_saved;
+    int m_wake_read = -1;
+    int m_wake_write = -1;
+    std::atomic<bool>* m_break_requested = nullptr;
+    std::atomic<bool> m_resized{false};
+    std::atomic<bool> m_resumed{false};
+    std::atomic<bool> m_console_taken{false};
+    // Two buffers: the program fills the one handlers do not read, then
+    // switches, so a handler never sees half a sequence.
+    std::array<std::array<char, restore_capacity>, 2> m_restore{};
+    std::array<std::size_t, 2> m_restore_length{};
+    std::atomic<int> m_restore_current{0};
+    bool m_installed = false;
+    std::array<struct sigaction, 12> m_previous{};
+};
+
+}  // namespace platform
