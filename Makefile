@@ -2,6 +2,7 @@
 BUILD      ?= build
 PREFIX     ?= /usr/local
 SECONDS    ?= 60
+TEST_FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 PACKAGES   := cmake ninja-build g++ clang pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
@@ -35,10 +36,13 @@ asan: deps
 	    -DBLIKOTARY_SANITIZE=ON >/dev/null
 	@cmake --build $(BUILD)/asan -j $(JOBS)
 
+# Every test of both configurations, then each fuzzer for a short while so that
+# a regression the fuzzers know how to find fails the run.
 test: debug asan
 	@cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS)
 	@cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz SECONDS=$(TEST_FUZZ_SECONDS)
 
 install: release
 	@cmake --install $(BUILD)/release --prefix $(PREFIX)
@@ -46,6 +50,12 @@ install: release
 package: release
 	@cd $(BUILD)/release && cpack -G DEB
 	@ls $(BUILD)/release/*.deb
+
+fuzz: deps
+	@cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DBLIKOTARY_FUZZ=ON -DBLIKOTARY_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)/fuzz --target fuzzers
+	@fuzz/run_fuzzers.sh $(BUILD)/fuzz $(SECONDS)
 
 clean:
 	rm -rf $(BUILD)

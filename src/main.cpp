@@ -54,8 +54,8 @@ private:
 int main() {
     platform::Terminal terminal(std::getenv("TERM"));
     if (!terminal.usable()) {
-        std::fprintf(stderr, "blikotary: %.*s\n", static_cast<int>(terminal.unusable_reason().size()),
-                     terminal.unusable_reason().data());
+        const std::string_view reason = terminal.unusable_reason();
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(reason.size()), reason.data());
         return 0;
     }
     TerminalHost host(terminal);

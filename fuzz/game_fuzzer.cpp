@@ -1,0 +1,194 @@
+// Fuzzes the whole game on the screen model with random answers. The only ways
+// out are the end of the run (the game's end, an error report, a break) and the
+// script running out while the game waits; the screen must stay sound.
+// Input: the bytes are typed in turns, one turn each time the game waits for a
+// key. 0x01 ends a turn; 0x02 ends it too and requests a break at the next
+// wait; 0x04 as the first byte picks the 40-column display. Bytes from 0x80
+// each stand for a token of a weighted table (digits, Enter, the answers,
+// editing keys, arrows); every other byte is the character key with that code
+// (13 is Enter, 8 Backspace, 27 Escape).
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "check_invariant.h"
+#include "check_screen.h"
+#include "console/key_code.h"
+#include "console/scripted_key_source.h"
+#include "game/machine.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+using console::KeyCode;
+using fuzz::check_invariant;
+
+constexpr std::size_t max_input = 4096;
+constexpr std::uint8_t end_of_turn = 0x01;
+constexpr std::uint8_t break_at_next_wait = 0x02;
+constexpr std::uint8_t narrow_display = 0x04;
+constexpr std::uint8_t first_token = 0x80;
+
+// Typed characters, or an extended key when `typed` is empty.
+struct Token {
+    std::string_view typed;
+    std::uint8_t scan;
+    std::uint8_t weight;
+};
+
+// The PC scan codes of the extended keys in the table.
+namespace scan {
+constexpr std::uint8_t left_arrow = 75;
+constexpr std::uint8_t right_arrow = 77;
+constexpr std::uint8_t up_arrow = 72;
+constexpr std::uint8_t down_arrow = 80;
+constexpr std::uint8_t home = 71;
+constexpr std::uint8_t del = 83;
+constexpr std::uint8_t f1 = 59;
+}  // namespace scan
+
+// clang-format off
+constexpr Token tokens[] = {
+    {"0", 0, 4},    {"1", 0, 4},   {"2", 0, 4},   {"3", 0, 4},    {"4", 0, 4},
+    {"5", 0, 4},    {"6", 0, 4},   {"7", 0, 4},   {"8", 0, 4},    {"9", 0, 4},
+    {"\r", 0, 24},  {"ano", 0, 6}, {"ne", 0, 6},  {" ", 0, 6},    {"\b", 0, 6},
+    {"\x1b", 0, 4}, {"a", 0, 2},   {"n", 0, 2},   {"o", 0, 2},    {"e", 0, 2},
+    {"-", 0, 2},    {".", 0, 2},   {",", 0, 2},   {"\"", 0, 2},   {"&H", 0, 2},
+    {"918", 0, 2},  {"500", 0, 2}, {"1e39", 0, 1},
+    {"", scan::left_arrow, 4}, {"", scan::right_arrow, 2}, {"", scan::up_arrow, 2},
+    {"", scan::down_arrow, 2}, {"", scan::home, 1},        {"", scan::del, 1},
+    {"", scan::f1, 1},
+};
+// clang-format on
+
+constexpr int total_weight() {
+    int total = 0;
+    for (const Token& token : tokens) {
+        total += token.weight;
+    }
+    return total;
+}
+static_assert(total_weight() == 256 - first_token, "every byte from 0x80 stands for one token");
+
+// Which token each byte from 0x80 stands for: every token for as many bytes as its weight.
+constexpr auto token_of_byte = [] {
+    std::array<std::uint8_t, 256 - first_token> token_of{};
+    std::size_t byte = 0;
+    for (std::size_t token = 0; token < std::size(tokens); ++token) {
+        for (int count = 0; count < tokens[token].weight; ++count) {
+            token_of[byte++] = static_cast<std::uint8_t>(token);
+        }
+    }
+    return token_of;
+}();
+
+struct Turn {
+    std::vector<KeyCode> keys;
+    bool requests_break = false;
+};
+
+void add_keys(std::uint8_t byte, std::vector<KeyCode>& keys) {
+    if (byte < first_token) {
+        keys.push_back(KeyCode::of_character(byte));
+        return;
+    }
+    const Token& token = tokens[token_of_byte[byte - first_token]];
+    if (token.typed.empty()) {
+        keys.push_back(KeyCode::extended(token.scan));
+    }
+    for (const char typed : token.typed) {
+        keys.push_back(KeyCode::of_character(static_cast<std::uint8_t>(typed)));
+    }
+}
+
+std::vector<Turn> turns_of(const std::uint8_t* data, std::size_t size) {
+    std::vector<Turn> turns(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == end_of_turn || data[i] == break_at_next_wait) {
+            turns.push_back({{}, data[i] == break_at_next_wait});
+        } else {
+            add_keys(data[i], turns.back().keys);
+        }
+    }
+    return turns;
+}
+
+// Types the next turn that does something each time the game waits. A break
+// lets that wait end without a key, so that the game notices it.
+class Typist {
+  public:
+    Typist(std::vector<Turn> turns, console::ScriptedKeySource& source,
+           std::atomic<bool>& break_requested)
+        : m_turns(std::move(turns)), m_source(source), m_break_requested(break_requested) {}
+
+    void on_wait() {
+        while (m_next < m_turns.size()) {
+            const Turn& turn = m_turns[m_next++];
+            for (const KeyCode key : turn.keys) {
+                m_source.press(key);
+            }
+            if (turn.requests_break) {
+                m_break_requested = true;
+                m_source.empty_waits_allowed = m_source.empty_waits + 1;
+            }
+            if (!turn.keys.empty() || turn.requests_break) {
+                return;
+            }
+        }
+    }
+
+  private:
+    std::vector<Turn> m_turns;
+    std::size_t m_next = 0;
+    console::ScriptedKeySource& m_source;
+    std::atomic<bool>& m_break_requested;
+};
+
+void run_to_its_end(game::Machine& machine) {
+    try {
+        machine.flow.run();
+    } catch (const runtime::RunEnded&) {
+    } catch (const console::ScriptExhausted&) {
+    } catch (const std::exception& unexpected) {
+        std::fprintf(stderr, "the game ended by an exception: %s\n", unexpected.what());
+        std::abort();
+    } catch (...) {
+        check_invariant(false, "the game ends only by its end or by running out of keys");
+    }
+}
+
+void check_variables(const game::GameVariables& variables) {
+    const console::Number secret = variables.secret;
+    check_invariant(secret == 0 || (secret >= 1 && secret <= 1000 && secret == std::floor(secret)),
+                    "the secret is a whole number from 1 to 1000");
+    check_invariant(variables.attempt >= 0 && variables.attempt <= 16,
+                    "the attempt count stays within the limit");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    size = std::min(size, max_input);
+    const bool narrow = size > 0 && data[0] == narrow_display;
+    const std::size_t skipped = narrow ? 1 : 0;
+
+    std::atomic<bool> break_requested{false};
+    console::ScriptedKeySource source;
+    Typist typist(turns_of(data + skipped, size - skipped), source, break_requested);
+    source.on_wait = [&typist] { typist.on_wait(); };
+    console::CountingScreenSink sink;
+    game::Machine machine(narrow ? 40 : 80, source, sink, break_requested);
+
+    run_to_its_end(machine);
+    fuzz::check_screen(machine.screen);
+    check_variables(machine.flow.variables());
+    return 0;
+}

@@ -1,0 +1,99 @@
+// Fuzzes parse_number and store_number on any text. The text is an exactly
+// sized heap copy, so AddressSanitizer sees any read past the count.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "check_invariant.h"
+#include "console/number.h"
+#include "console/parse_number.h"
+#include "console/store_number.h"
+#include "console/testing_run_control.h"
+
+namespace {
+
+using console::Extended;
+using console::Number;
+using console::ParsedNumber;
+using fuzz::check_invariant;
+
+constexpr std::size_t max_input = 4096;
+// Halfway between the largest finite single and 2^128: from here on the
+// rounding to nearest, ties to even, gives an infinity.
+constexpr Extended overflow_threshold = 0x1p128L - 0x1p103L;
+constexpr Number untouched = 12345.678f;
+
+class HeapText {
+  public:
+    HeapText(const char* characters, std::size_t size)
+        : m_characters(new char[size]), m_size(size) {
+        std::copy_n(characters, size, m_characters.get());
+    }
+    std::string_view view() const { return {m_characters.get(), m_size}; }
+
+  private:
+    std::unique_ptr<char[]> m_characters;
+    std::size_t m_size;
+};
+
+// The same value, negative zero told apart from zero.
+bool same(const ParsedNumber& a, const ParsedNumber& b) {
+    return a.value == b.value && std::signbit(a.value) == std::signbit(b.value) &&
+           a.consumed == b.consumed;
+}
+
+ParsedNumber parse_copy(std::string_view text) {
+    const HeapText copy(text.data(), text.size());
+    return console::parse_number(copy.view());
+}
+
+void check_parse(std::string_view text, const ParsedNumber& parsed) {
+    check_invariant(parsed.consumed <= text.size(), "no more is consumed than there is");
+    check_invariant(std::isfinite(parsed.value), "a parsed value is finite");
+    check_invariant(same(console::parse_number(text), parsed), "parsing is deterministic");
+    check_invariant(same(parse_copy(text.substr(0, parsed.consumed)), parsed),
+                    "the consumed characters alone give the same number");
+    check_invariant(parsed.consumed > 0 || (parsed.value == 0 && !std::signbit(parsed.value)),
+                    "nothing consumed is zero");
+    if (text.starts_with('&')) {
+        check_invariant(parsed.value == std::trunc(parsed.value) && parsed.value >= -32768 &&
+                            parsed.value <= 32767,
+                        "a number after & is a 16-bit whole number");
+    }
+}
+
+bool is_nearest_single(Extended value, Number stored) {
+    const Extended error = std::fabs(value - stored);
+    return error <= std::fabs(value - std::nextafter(stored, HUGE_VALF)) &&
+           error <= std::fabs(value - std::nextafter(stored, -HUGE_VALF));
+}
+
+void check_store(Extended value) {
+    console::TestingRunControl run;
+    Number target = untouched;
+    console::store_number(value, target, run);
+    if (std::fabs(value) >= overflow_threshold) {
+        check_invariant(
+            run.faults.size() == 1 && run.faults[0].fault == console::FaultKind::overflow,
+            "a value beyond the singles records exactly one overflow");
+        check_invariant(target == untouched, "an overflow stores nothing");
+        return;
+    }
+    check_invariant(run.faults.empty(), "a value within the singles records no fault");
+    check_invariant(std::isfinite(target), "a stored value is a finite single");
+    check_invariant(std::signbit(target) == std::signbit(value), "storing keeps the sign");
+    check_invariant(is_nearest_single(value, target), "storing rounds to the nearest single");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const HeapText text(reinterpret_cast<const char*>(data), std::min(size, max_input));
+    const ParsedNumber parsed = console::parse_number(text.view());
+    check_parse(text.view(), parsed);
+    check_store(parsed.value);
+    return 0;
+}
