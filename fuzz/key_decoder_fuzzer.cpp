@@ -1,5 +1,5 @@
 // Fuzzes KeyDecoder with timed byte streams, fed three ways that must give the
-// same keys: one byte at a time, as the terminal reader waits for Escape
+// same keys: one byte at a time, as the terminal reader waits for the decoder's
 // timeouts, and in random chunks with the time told at random moments.
 // Input: every byte is fed as it is, except 0xFE, which starts a pair: 0xFE 0xFE
 // feeds 0xFE, 0xFE n lets n milliseconds pass. Bytes with no pause between them
@@ -55,7 +55,8 @@ void check_key(KeyCode key) {
 
 void check_timeout(const KeyDecoder& decoder, Milliseconds now) {
     const auto wait = decoder.time_until_timeout(now);
-    check_invariant(!wait || decoder.holds_partial(), "a timeout runs only while bytes are held");
+    check_invariant(wait.has_value() == decoder.holds_partial(),
+                    "a timeout runs exactly while bytes are held");
     check_invariant(!wait || (*wait >= Milliseconds{0} && *wait <= KeyDecoder::escape_timeout),
                     "the time until the timeout lies within the Escape timeout");
 }
@@ -74,24 +75,32 @@ bool is_printable(std::uint8_t byte) {
     return byte >= 0x20 && byte <= 0x7e;
 }
 
+// Whether a byte arriving at `at` finds nothing held: nothing was, or the
+// timeout of what was has run out.
+bool finds_nothing_held(const KeyDecoder& decoder, Milliseconds at) {
+    const auto wait = decoder.time_until_timeout(at);
+    return !wait || *wait == Milliseconds{0};
+}
+
 void feed_one(KeyDecoder& decoder, TimedByte timed, std::vector<KeyCode>& keys) {
-    const bool held = decoder.holds_partial();
+    const bool afresh = finds_nothing_held(decoder, timed.at);
     decoder.feed(timed.byte, timed.at);
     const std::size_t taken = take_keys(decoder, keys);
     check_invariant(taken <= most_keys_per_byte, "one byte completes at most two keys");
-    if (!held && is_printable(timed.byte)) {
-        check_invariant(taken == 1 && keys.back() == KeyCode::of_character(timed.byte),
+    if (afresh && is_printable(timed.byte)) {
+        check_invariant(taken >= 1 && keys.back() == KeyCode::of_character(timed.byte),
                         "a printable byte with nothing held is that character at once");
     }
     check_timeout(decoder, timed.at);
 }
 
-// Lets every timeout run out; a sequence still waiting for its final byte may stay held.
+// Lets the timeout after the last byte run out, which completes whatever is held.
 void finish(KeyDecoder& decoder, const std::vector<TimedByte>& bytes, std::vector<KeyCode>& keys) {
     const Milliseconds end =
         (bytes.empty() ? Milliseconds{0} : bytes.back().at) + KeyDecoder::escape_timeout;
     decoder.advance_to(end);
     take_keys(decoder, keys);
+    check_invariant(!decoder.holds_partial(), "nothing is held once the timeout has run out");
     check_invariant(!decoder.time_until_timeout(end), "no timeout runs once it has run out");
 }
 
@@ -114,8 +123,10 @@ std::vector<KeyCode> as_the_reader_waits(const std::vector<TimedByte>& bytes) {
         if (const auto wait = decoder.time_until_timeout(now); wait && now + *wait <= timed.at) {
             now += *wait;
             decoder.advance_to(now);
-            check_invariant(take_keys(decoder, keys) == 1, "a timeout that ran out gives Escape");
-            check_invariant(!decoder.time_until_timeout(now), "a timeout that ran out has ended");
+            check_invariant(take_keys(decoder, keys) <= 1,
+                            "a timeout that ran out gives at most one key");
+            check_invariant(!decoder.holds_partial() && !decoder.time_until_timeout(now),
+                            "a timeout that ran out has ended");
         }
         now = timed.at;
         feed_one(decoder, timed, keys);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "platform/key_table.h"
 
@@ -15,6 +16,9 @@ namespace {
 using console::KeyCode;
 
 constexpr std::uint8_t escape_byte = 0x1b;
+// What follows ESC to start a CSI or an SS3 sequence.
+constexpr std::uint8_t csi_introducer = '[';
+constexpr std::uint8_t ss3_introducer = 'O';
 constexpr KeyCode escape_key = KeyCode::of_character(27);
 
 // Every character beyond one byte, and every invalid UTF-8 byte, is this code;
@@ -69,13 +73,13 @@ std::uint8_t character_code(char32_t code_point, char32_t smallest) {
 
 void KeyDecoder::feed(std::uint8_t byte, Milliseconds now) {
     advance_to(now);
-    decode(byte, now);
+    m_last_byte_time = now;
+    decode(byte);
 }
 
 void KeyDecoder::advance_to(Milliseconds now) {
-    if (m_state == State::escape && now - m_escape_time >= escape_timeout) {
-        m_state = State::ground;
-        push(escape_key);
+    if (holds_partial() && now - m_last_byte_time >= escape_timeout) {
+        complete_held();
     }
 }
 
@@ -90,10 +94,10 @@ std::optional<KeyCode> KeyDecoder::take() {
 }
 
 std::optional<KeyDecoder::Milliseconds> KeyDecoder::time_until_timeout(Milliseconds now) const {
-    if (m_state != State::escape) {
+    if (!holds_partial()) {
         return std::nullopt;
     }
-    return std::clamp(m_escape_time + escape_timeout - now, Milliseconds{0}, escape_timeout);
+    return std::clamp(m_last_byte_time + escape_timeout - now, Milliseconds{0}, escape_timeout);
 }
 
 bool KeyDecoder::holds_partial() const {
@@ -104,26 +108,48 @@ void KeyDecoder::reset() {
     *this = KeyDecoder{};
 }
 
-void KeyDecoder::decode(std::uint8_t byte, Milliseconds now) {
+void KeyDecoder::decode(std::uint8_t byte) {
     switch (m_state) {
         case State::ground:
-            return in_ground(byte, now);
+            return in_ground(byte);
         case State::escape:
-            return after_escape(byte, now);
+            return after_escape(byte);
         case State::csi:
         case State::ss3:
-            return in_sequence(byte, now);
+            return in_sequence(byte);
         case State::linux_console:
-            return after_linux_prefix(byte, now);
+            return after_linux_prefix(byte);
         case State::utf8:
-            return in_utf8(byte, now);
+            return in_utf8(byte);
     }
 }
 
-void KeyDecoder::in_ground(std::uint8_t byte, Milliseconds now) {
+// No byte can follow any more: the held bytes mean what they are so far. A key
+// pressed after the timeout thus never joins them, and is not lost to them.
+void KeyDecoder::complete_held() {
+    const State held = std::exchange(m_state, State::ground);
+    switch (held) {
+        case State::ground:
+            return;
+        case State::escape:
+            return push(escape_key);
+        case State::csi:
+        case State::ss3:
+            // Bare, it was Alt with the introducer; with parameters, a key cut short.
+            if (m_parameter_count == 0) {
+                push(alt_key(held == State::csi ? csi_introducer : ss3_introducer));
+            }
+            return;
+        case State::linux_console:
+            return;  // one of the Linux console's F1-F5 cut short
+        case State::utf8:
+            return push(KeyCode::of_character(stand_in));
+    }
+}
+
+void KeyDecoder::in_ground(std::uint8_t byte) {
     if (byte == escape_byte) {
         m_state = State::escape;
-        m_escape_time = now;
     } else if (byte >= 0x80) {
         start_utf8(byte);
     } else {
@@ -133,43 +159,43 @@ void KeyDecoder::in_ground(std::uint8_t byte, Milliseconds now) {
 
 // Within the timeout: a sequence, Alt with a printable key, or Escape followed
 // by a key that no terminal sends with Alt this way (a control byte, ESC, UTF-8).
-void KeyDecoder::after_escape(std::uint8_t byte, Milliseconds now) {
-    if (byte == '[') {
+void KeyDecoder::after_escape(std::uint8_t byte) {
+    if (byte == csi_introducer) {
         start_sequence(State::csi);
-    } else if (byte == 'O') {
+    } else if (byte == ss3_introducer) {
         start_sequence(State::ss3);
     } else if (is_printable(byte)) {
         m_state = State::ground;
         push(alt_key(byte));
     } else {
         push(escape_key);
-        restart_with(byte, now);
+        restart_with(byte);
     }
 }
 
-void KeyDecoder::in_sequence(std::uint8_t byte, Milliseconds now) {
+void KeyDecoder::in_sequence(std::uint8_t byte) {
     if (is_final(byte)) {
         finish_sequence(byte);
     } else if (is_parameter_or_intermediate(byte)) {
         collect(byte);
     } else {
-        restart_with(byte, now);
+        restart_with(byte);
     }
 }
 
-void KeyDecoder::after_linux_prefix(std::uint8_t byte, Milliseconds now) {
+void KeyDecoder::after_linux_prefix(std::uint8_t byte) {
     if (is_printable(byte)) {
         m_state = State::ground;
         push(sequence_key(Prefix::linux_console, byte, {}));
     } else {
-        restart_with(byte, now);
+        restart_with(byte);
     }
 }
 
-void KeyDecoder::in_utf8(std::uint8_t byte, Milliseconds now) {
+void KeyDecoder::in_utf8(std::uint8_t byte) {
     if (!is_continuation(byte)) {
         push(KeyCode::of_character(stand_in));
-        restart_with(byte, now);
+        restart_with(byte);
         return;
     }
     m_code_point = (m_code_point << 6) | (byte & 0x3fu);
@@ -180,9 +206,9 @@ void KeyDecoder::in_utf8(std::uint8_t byte, Milliseconds now) {
 }
 
 // Drops the held bytes, which cannot become a key, and decodes `byte` afresh.
-void KeyDecoder::restart_with(std::uint8_t byte, Milliseconds now) {
+void KeyDecoder::restart_with(std::uint8_t byte) {
     m_state = State::ground;
-    in_ground(byte, now);
+    in_ground(byte);
 }
 
 void KeyDecoder::start_sequence(State state) {

@@ -13,29 +13,33 @@
 namespace platform {
 
 // Reads CSI (ESC [) and SS3 (ESC O) sequences by their ECMA-48 byte classes and
-// UTF-8 characters; key_table.h names the keys. The only timing rule is the
-// Escape timeout: a sequence once started (ESC [, ESC O, a UTF-8 lead byte)
-// waits for its next byte however late it comes, and a byte that cannot belong
-// to it ends it and is decoded as a key of its own. ESC ESC is Escape at once,
-// the second ESC starting afresh, so a pair typed ahead is two Escapes.
+// UTF-8 characters; key_table.h names the keys. The one timing rule: whatever
+// is held (a lone ESC, a started sequence, part of a UTF-8 character) completes
+// once escape_timeout passes after its last byte, so a terminal's sequence,
+// sent at once, decodes however read() splits it, and a key pressed later
+// never joins it. A byte that cannot belong to a held sequence ends it and is
+// decoded as a key of its own. ESC ESC is Escape at once, the second ESC
+// starting afresh, so a pair typed ahead is two Escapes.
 class KeyDecoder {
 public:
     using Milliseconds = std::chrono::milliseconds;
-    // A lone Escape is Escape once this long has passed without a follow-up byte.
+    // Held bytes complete once this long has passed without a follow-up byte.
     static constexpr Milliseconds escape_timeout{50};
 
     // One byte that arrived at time `now` (any monotonic clock). A byte that
-    // comes escape_timeout or more after a lone ESC finds the Escape complete.
+    // comes escape_timeout or more after the last one finds what was held complete.
     void feed(std::uint8_t byte, Milliseconds now);
-    // Tells the decoder the time; completes a lone Escape whose timeout ran out.
+    // Tells the decoder the time; completes held bytes whose timeout ran out:
+    // a lone ESC is Escape, a bare ESC [ or ESC O is Alt with "[" or "O", a
+    // sequence with parameters is swallowed, part of a UTF-8 character is the
+    // stand-in for characters beyond one byte.
     void advance_to(Milliseconds now);
     // The oldest decoded key, if any. Keys are held in a small queue: take them
     // as they come, since keys decoded while it is full are dropped, as a full
     // PC keyboard buffer drops them.
     std::optional<console::KeyCode> take();
-    // How long from `now` until advance_to could complete a held lone Escape
-    // (zero once it is due); nothing when no Escape is held, also while a
-    // started sequence waits for its next byte.
+    // How long from `now` until advance_to completes the held bytes (zero once
+    // it is due); nothing exactly when nothing is held.
     std::optional<Milliseconds> time_until_timeout(Milliseconds now) const;
     // Whether bytes of an incomplete sequence are held.
     bool holds_partial() const;
@@ -48,13 +52,14 @@ private:
     // No key has more parameters; a sequence with more is swallowed.
     static constexpr std::size_t parameter_capacity = 2;
 
-    void decode(std::uint8_t byte, Milliseconds now);
-    void in_ground(std::uint8_t byte, Milliseconds now);
-    void after_escape(std::uint8_t byte, Milliseconds now);
-    void in_sequence(std::uint8_t byte, Milliseconds now);
-    void after_linux_prefix(std::uint8_t byte, Milliseconds now);
-    void in_utf8(std::uint8_t byte, Milliseconds now);
-    void restart_with(std::uint8_t byte, Milliseconds now);
+    void decode(std::uint8_t byte);
+    void in_ground(std::uint8_t byte);
+    void after_escape(std::uint8_t byte);
+    void in_sequence(std::uint8_t byte);
+    void after_linux_prefix(std::uint8_t byte);
+    void in_utf8(std::uint8_t byte);
+    void restart_with(std::uint8_t byte);
+    void complete_held();
     void start_sequence(State state);
     void collect(std::uint8_t byte);
     void finish_sequence(std::uint8_t final_byte);
@@ -62,7 +67,8 @@ private:
     void push(std::optional<console::KeyCode> key);
 
     State m_state = State::ground;
-    Milliseconds m_escape_time{0};
+    // When the latest byte arrived: held bytes time out from there.
+    Milliseconds m_last_byte_time{0};
     // The sequence being read: its parameters so far, saturated, so an endless
     // sequence costs no memory; m_unrecognised once no key can match it.
     std::array<std::uint16_t, parameter_capacity> m_parameters{};

@@ -44,8 +44,8 @@ struct Case {
     Keys keys;
 };
 
-// Feeds `bytes`, bytes[i] at times[i], taking keys as they come, and lets any
-// held lone Escape time out at the end.
+// Feeds `bytes`, bytes[i] at times[i], taking keys as they come, and lets
+// whatever is held time out at the end.
 Keys decode_at(std::string_view bytes, const std::vector<Ms>& times) {
     KeyDecoder decoder;
     Keys keys;
@@ -64,10 +64,18 @@ Keys decode_at(std::string_view bytes, const std::vector<Ms>& times) {
     return keys;
 }
 
-// The gap before byte i when the input is split there: any length, except
-// right after an ESC, where only a gap within the timeout keeps its meaning.
+bool held_after(std::string_view bytes) {
+    KeyDecoder decoder;
+    for (const char byte : bytes) {
+        decoder.feed(static_cast<std::uint8_t>(byte), Ms{0});
+    }
+    return decoder.holds_partial();
+}
+
+// The gap before byte i when the input is split there: any length between
+// keys, and within the timeout inside one, as a terminal sends a key at once.
 Ms gap_before(std::string_view bytes, std::size_t i) {
-    return bytes[i - 1] == '\x1b' ? within_timeout : long_gap;
+    return held_after(bytes.substr(0, i)) ? within_timeout : long_gap;
 }
 
 Keys decode_whole(std::string_view bytes) {
@@ -258,7 +266,7 @@ TEST(KeyDecoder, AltWithAKeyGivesThePcAltScanCodeOfItsPlace) {
         std::uint8_t first_scan;
     };
     const Row rows[] = {
-        {"qwertyuiop", "QWERTYUI?P", 16},  // ESC O is SS3, so no Alt+Shift+O
+        {"qwertyuiop", "QWERTYUIOP", 16},  // ESC O alone: SS3 with nothing after it
         {"asdfghjkl", "ASDFGHJKL", 30},
         {"zxcvbnm", "ZXCVBNM", 44},
         {"1234567890-=", "!@#$%^&*()_+", 120},
@@ -268,21 +276,20 @@ TEST(KeyDecoder, AltWithAKeyGivesThePcAltScanCodeOfItsPlace) {
         for (std::size_t i = 0; i < row.keys.size(); ++i) {
             const KeyCode alt = ext(static_cast<std::uint8_t>(row.first_scan + i));
             cases.push_back({esc(row.keys.substr(i, 1)), {alt}});
-            if (row.shifted[i] != '?') {
-                cases.push_back({esc(row.shifted.substr(i, 1)), {alt}});
-            }
+            cases.push_back({esc(row.shifted.substr(i, 1)), {alt}});
         }
     }
     const Case punctuation[] = {
-        {esc("{"), {ext(26)}},  {esc("]"), {ext(27)}}, {esc("}"), {ext(27)}},
-        {esc(";"), {ext(39)}},  {esc(":"), {ext(39)}}, {esc("'"), {ext(40)}},
-        {esc("\""), {ext(40)}}, {esc("`"), {ext(41)}}, {esc("~"), {ext(41)}},
-        {esc("\\"), {ext(43)}}, {esc("|"), {ext(43)}}, {esc(","), {ext(51)}},
-        {esc("<"), {ext(51)}},  {esc("."), {ext(52)}}, {esc(">"), {ext(52)}},
-        {esc("/"), {ext(53)}},  {esc("?"), {ext(53)}}, {esc(" "), {ch(' ')}},
+        {esc("["), {ext(26)}}, {esc("{"), {ext(26)}},  {esc("]"), {ext(27)}},
+        {esc("}"), {ext(27)}}, {esc(";"), {ext(39)}},  {esc(":"), {ext(39)}},
+        {esc("'"), {ext(40)}}, {esc("\""), {ext(40)}}, {esc("`"), {ext(41)}},
+        {esc("~"), {ext(41)}}, {esc("\\"), {ext(43)}}, {esc("|"), {ext(43)}},
+        {esc(","), {ext(51)}}, {esc("<"), {ext(51)}},  {esc("."), {ext(52)}},
+        {esc(">"), {ext(52)}}, {esc("/"), {ext(53)}},  {esc("?"), {ext(53)}},
+        {esc(" "), {ch(' ')}},
     };
     cases.insert(cases.end(), std::begin(punctuation), std::end(punctuation));
-    EXPECT_EQ(cases.size(), 93u) << "every printable character but [ and O";
+    EXPECT_EQ(cases.size(), 95u) << "every printable character";
     expect_however_split(cases);
 }
 
@@ -389,7 +396,7 @@ TEST(KeyDecoder, InvalidUtf8NeverHidesTheNextByte) {
     });
 }
 
-class EscapeTimeout : public ::testing::Test {
+class KeyDecoderTimeout : public ::testing::Test {
   protected:
     static constexpr Ms start{1000};
     KeyDecoder decoder;
@@ -409,64 +416,100 @@ class EscapeTimeout : public ::testing::Test {
     }
 };
 
-TEST_F(EscapeTimeout, ALoneEscapeIsEscapeOnceItsTimeoutRunsOut) {
+TEST_F(KeyDecoderTimeout, HeldBytesCompleteOnceTheTimeoutRunsOut) {
+    struct Held {
+        std::string bytes;
+        Keys keys;  // what they mean once the timeout passes with nothing after them
+    };
+    const Held held_cases[] = {
+        {"\x1b", {ch(27)}},
+        {esc("["), {ext(26)}},  // Alt+[
+        {esc("O"), {ext(24)}},  // Alt+Shift+O
+        {esc("[1;5"), {}},      // a key cut short: swallowed whole
+        {esc("[?1"), {}},
+        {esc("[ "), {}},  // an intermediate byte
+        {esc("O5"), {}},
+        {esc("[["), {}},  // the Linux console's F1-F5 cut short
+        {"\xc3", {ch(stand_in)}},
+        {"\xe2\x82", {ch(stand_in)}},
+        {"\xf0\x9f\x98", {ch(stand_in)}},
+    };
     EXPECT_EQ(KeyDecoder::escape_timeout, Ms{50});
-    feed("\x1b", start);
-    EXPECT_TRUE(decoder.holds_partial());
-    EXPECT_EQ(decoder.time_until_timeout(start), Ms{50});
-    EXPECT_EQ(decoder.time_until_timeout(start + Ms{20}), Ms{30});
-    decoder.advance_to(start + Ms{49});
-    EXPECT_EQ(taken(), Keys{});
-    EXPECT_EQ(decoder.time_until_timeout(start + Ms{49}), Ms{1});
-    EXPECT_EQ(decoder.time_until_timeout(start + Ms{80}), Ms{0}) << "due: never negative";
-    decoder.advance_to(start + Ms{50});
-    EXPECT_EQ(taken(), Keys{ch(27)});
-    EXPECT_FALSE(decoder.holds_partial());
-    EXPECT_EQ(decoder.time_until_timeout(start + Ms{50}), std::nullopt);
+    for (const Held& held : held_cases) {
+        SCOPED_TRACE(printable(held.bytes));
+        decoder.reset();
+        feed(held.bytes, start);
+        EXPECT_TRUE(decoder.holds_partial());
+        EXPECT_EQ(decoder.time_until_timeout(start), Ms{50});
+        EXPECT_EQ(decoder.time_until_timeout(start + Ms{20}), Ms{30});
+        decoder.advance_to(start + Ms{49});
+        EXPECT_EQ(taken(), Keys{});
+        EXPECT_TRUE(decoder.holds_partial());
+        EXPECT_EQ(decoder.time_until_timeout(start + Ms{49}), Ms{1});
+        EXPECT_EQ(decoder.time_until_timeout(start + Ms{80}), Ms{0}) << "due: never negative";
+        decoder.advance_to(start + Ms{50});
+        EXPECT_EQ(taken(), held.keys);
+        EXPECT_FALSE(decoder.holds_partial());
+        EXPECT_EQ(decoder.time_until_timeout(start + Ms{50}), std::nullopt);
+    }
 }
 
-TEST_F(EscapeTimeout, AFollowUpByteBeforeTheTimeoutContinuesAndAtItStartsAfresh) {
+TEST_F(KeyDecoderTimeout, NothingHeldMeansNoTimeout) {
+    EXPECT_EQ(decoder.time_until_timeout(start), std::nullopt);
+    feed("a\x1b[A\xc3\xa9" + esc("[200~"), start);
+    EXPECT_FALSE(decoder.holds_partial());
+    EXPECT_EQ(decoder.time_until_timeout(start), std::nullopt);
+}
+
+TEST_F(KeyDecoderTimeout, AByteWithinTheTimeoutContinuesWhatIsHeldAndAtItStartsAfresh) {
     struct Gap {
+        std::string held;
         Ms gap;
         std::string rest;
         Keys keys;
     };
     const Gap gaps[] = {
-        {Ms{49}, "[A", {ext(72)}},
-        {Ms{50}, "[A", {ch(27), ch('['), ch('A')}},
-        {Ms{5000}, "[A", {ch(27), ch('['), ch('A')}},
-        {Ms{49}, "a", {ext(30)}},
-        {Ms{50}, "a", {ch(27), ch('a')}},
-        {Ms{49}, "\x1b", {ch(27)}},  // and the second is held
-        {Ms{50}, "\x1b", {ch(27)}},
+        {"\x1b", Ms{49}, "[A", {ext(72)}},
+        {"\x1b", Ms{50}, "[A", {ch(27), ch('['), ch('A')}},
+        {"\x1b", Ms{5000}, "[A", {ch(27), ch('['), ch('A')}},
+        {"\x1b", Ms{49}, "a", {ext(30)}},
+        {"\x1b", Ms{50}, "a", {ch(27), ch('a')}},
+        {"\x1b", Ms{49}, "\x1b", {ch(27)}},  // and the second is held
+        {"\x1b", Ms{50}, "\x1b", {ch(27)}},
+        {esc("["), Ms{49}, "A", {ext(72)}},
+        {esc("["), Ms{49}, "a", {}},  // rxvt Shift+Up, unknown
+        {esc("["), Ms{50}, "a", {ext(26), ch('a')}},
+        {esc("["), Ms{5000}, "a", {ext(26), ch('a')}},
+        {esc("["), Ms{50}, "[A", {ext(26), ch('['), ch('A')}},
+        {esc("O"), Ms{49}, "x", {ch('8')}},  // the keypad 8 in application mode
+        {esc("O"), Ms{50}, "x", {ext(24), ch('x')}},
+        {esc("[1;5"), Ms{49}, "D", {ext(115)}},
+        {esc("[1;5"), Ms{50}, "D", {ch('D')}},
+        {esc("[1;5"), Ms{5000}, "D", {ch('D')}},
+        {esc("[ "), Ms{49}, "x", {}},
+        {esc("[ "), Ms{50}, "x", {ch('x')}},
+        {esc("O5"), Ms{49}, "A", {ext(141)}},
+        {esc("O5"), Ms{50}, "A", {ch('A')}},
+        {esc("[["), Ms{49}, "A", {ext(59)}},
+        {esc("[["), Ms{50}, "A", {ch('A')}},
+        {"\xc3", Ms{49}, "\xa9", {ch(0xe9)}},
+        {"\xc3", Ms{50}, "\xa9", {ch(stand_in), ch(stand_in)}},  // a lone continuation byte
+        {"\xc3", Ms{50}, "a", {ch(stand_in), ch('a')}},
+        {"\xe2\x82", Ms{49}, "\xac", {ch(stand_in)}},
+        {"\xe2\x82", Ms{50}, "x", {ch(stand_in), ch('x')}},
+        {"\xe2", Ms{49}, "\x82", {}},  // still one byte short
     };
     for (const Gap& gap : gaps) {
-        SCOPED_TRACE(gap.gap.count());
+        SCOPED_TRACE(printable(gap.held) + " " + std::to_string(gap.gap.count()) + " " +
+                     printable(gap.rest));
         decoder.reset();
-        feed("\x1b", start);
+        feed(gap.held, start);
         feed(gap.rest, start + gap.gap);  // no advance_to: feed itself sees the time
         EXPECT_EQ(taken(), gap.keys);
     }
 }
 
-TEST_F(EscapeTimeout, AStartedSequenceWaitsForItsNextByteHoweverLate) {
-    feed("\x1b[1;5", start);
-    EXPECT_TRUE(decoder.holds_partial());
-    EXPECT_EQ(decoder.time_until_timeout(start), std::nullopt);
-    decoder.advance_to(start + Ms{3'600'000});
-    EXPECT_EQ(taken(), Keys{});
-    feed("D", start + Ms{3'600'000});
-    EXPECT_EQ(taken(), Keys{ext(115)});
-
-    feed("\xe2\x82", start);
-    EXPECT_EQ(decoder.time_until_timeout(start), std::nullopt);
-    decoder.advance_to(start + Ms{3'600'000});
-    EXPECT_TRUE(decoder.holds_partial());
-    feed("\xac", start + Ms{3'600'000});
-    EXPECT_EQ(taken(), Keys{ch(stand_in)});
-}
-
-TEST_F(EscapeTimeout, TheTimeoutCountsFromTheLatestEscape) {
+TEST_F(KeyDecoderTimeout, TheTimeoutCountsFromTheLatestByte) {
     feed("\x1b", start);
     feed("\x1b", start + Ms{30});
     EXPECT_EQ(taken(), Keys{ch(27)});
@@ -475,6 +518,18 @@ TEST_F(EscapeTimeout, TheTimeoutCountsFromTheLatestEscape) {
     EXPECT_EQ(taken(), Keys{});
     decoder.advance_to(start + Ms{80});
     EXPECT_EQ(taken(), Keys{ch(27)});
+
+    // A sequence sent slowly, each byte within the timeout of the one before.
+    const Ms slow = start + Ms{1000};
+    feed("\x1b", slow);
+    feed("[", slow + Ms{40});
+    feed("1", slow + Ms{80});
+    feed(";", slow + Ms{120});
+    EXPECT_EQ(decoder.time_until_timeout(slow + Ms{130}), Ms{40});
+    decoder.advance_to(slow + Ms{169});
+    EXPECT_TRUE(decoder.holds_partial());
+    feed("5D", slow + Ms{169});
+    EXPECT_EQ(taken(), Keys{ext(115)});
 }
 
 TEST(KeyDecoder, AnEndlessSequenceIsSwallowedAndTheNextKeyIsKept) {
@@ -530,9 +585,10 @@ TEST(KeyDecoder, ResetForgetsHeldBytesAndKeys) {
     EXPECT_EQ(decoder.take(), ch('A')) << "not the end of the forgotten sequence";
 }
 
-// Whatever the bytes, timing never matters except right after an ESC, and
-// telling the decoder the time in between changes nothing.
-TEST(KeyDecoder, TimingOutsideTheEscapeTimeoutNeverChangesTheKeys) {
+// Whatever the bytes, timing never matters while the gaps within a held
+// sequence stay inside the timeout, and telling the decoder the time in
+// between changes nothing.
+TEST(KeyDecoder, TimingWithinTheTimeoutNeverChangesTheKeys) {
     const std::string fragments[] = {
         "\x1b", "[",    "O",    "[[",   "A",    "P",    "~",    "1",    "5",
         ";",    "?",    " ",    "a",    "x",    "\r",   "\x7f", "\t",   "\xc3",
@@ -547,24 +603,19 @@ TEST(KeyDecoder, TimingOutsideTheEscapeTimeoutNeverChangesTheKeys) {
         for (int i = 0; i < 40; ++i) {
             bytes += fragments[pick(random)];
         }
-        bytes += '\r';  // ends whatever is held
-        std::vector<Ms> times(bytes.size(), Ms{0});
-        for (std::size_t i = 1; i < bytes.size(); ++i) {
-            times[i] =
-                times[i - 1] + Ms{bytes[i - 1] == '\x1b' ? short_gap(random) : any_gap(random)};
-        }
         KeyDecoder timed;
         Keys keys;
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            if (i > 0) {
-                timed.advance_to(times[i - 1] + (times[i] - times[i - 1]) / 2);
-            }
-            timed.feed(static_cast<std::uint8_t>(bytes[i]), times[i]);
+        Ms now{0};
+        for (const char byte : bytes) {
+            const Ms gap{timed.holds_partial() ? short_gap(random) : any_gap(random)};
+            timed.advance_to(now + gap / 2);
+            now += gap;
+            timed.feed(static_cast<std::uint8_t>(byte), now);
             while (const auto key = timed.take()) {
                 keys.push_back(*key);
             }
         }
-        timed.advance_to(times.back() + KeyDecoder::escape_timeout);
+        timed.advance_to(now + KeyDecoder::escape_timeout);
         while (const auto key = timed.take()) {
             keys.push_back(*key);
         }

@@ -164,7 +164,7 @@ constexpr AltKey alt_keys[] = {
     {"yY", KeyCode::extended(21)},
     {"uU", KeyCode::extended(22)},
     {"iI", KeyCode::extended(23)},
-    {"oO", KeyCode::extended(24)},  // ESC O is SS3: only Alt+o arrives
+    {"oO", KeyCode::extended(24)},  // ESC O also starts SS3: Alt+O once nothing follows
     {"pP", KeyCode::extended(25)},
     {"aA", KeyCode::extended(30)},
     {"sS", KeyCode::extended(31)},
@@ -195,7 +195,7 @@ constexpr AltKey alt_keys[] = {
     {"-_", KeyCode::extended(130)},
     {"=+", KeyCode::extended(131)},
     // The enhanced keyboard's Alt codes for the punctuation keys.
-    {"[{", KeyCode::extended(26)},  // ESC [ is CSI: only Alt+{ arrives
+    {"[{", KeyCode::extended(26)},  // ESC [ also starts CSI: Alt+[ once nothing follows
     {"]}", KeyCode::extended(27)},
     {";:", KeyCode::extended(39)},
     {"'\"", KeyCode::extended(40)},
