@@ -14,7 +14,7 @@ namespace {
 
 // What start-up needs from this process: the terminal and the run's objects.
 class TerminalHost final : public runtime::ProgramHost {
-public:
+  public:
     explicit TerminalHost(platform::Terminal& terminal) : m_terminal(terminal) {}
 
     void install_handlers() override { m_terminal.install_handlers(m_break_requested); }
@@ -38,10 +38,7 @@ public:
         } catch (const platform::TerminalGone&) {
         }
     }
-    void write_message(std::string_view message) override {
-        // Before the console is taken: the message goes to the terminal as it is.
-        (void)!write(STDERR_FILENO, message.data(), message.size());
-    }
+    void write_message(std::string_view message) override { m_terminal.write_message(message); }
 
 private:
     platform::Terminal& m_terminal;

@@ -12,7 +12,7 @@
 namespace console {
 
 class KeyQueue {
-public:
+  public:
     KeyQueue(KeySource& source, ScreenSink& display, RunControl& run);
 
     // Whether a key is waiting; never waits.
@@ -23,7 +23,7 @@ public:
     // Forgets every waiting key, the ones still in the terminal too.
     void discard();
 
-private:
+  private:
     KeySource& m_source;
     ScreenSink& m_display;
     RunControl& m_run;

@@ -8,7 +8,7 @@
 namespace console {
 
 class KeySource {
-public:
+  public:
     // The next complete key if one can be had without waiting.
     virtual std::optional<KeyCode> next_key() = 0;
     // Blocks until a key may be ready or something wakes the program (a break,
@@ -17,7 +17,7 @@ public:
     // Forgets every key typed ahead and not yet taken.
     virtual void discard_typed_ahead() = 0;
 
-protected:
+  protected:
     ~KeySource() = default;
 };
 

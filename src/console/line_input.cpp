@@ -38,7 +38,9 @@ EditAction action_for(KeyCode key) {
     }
 }
 
-bool is_blank(char character) { return character == ' ' || character == '\t' || character == '\n'; }
+bool is_blank(char character) {
+    return character == ' ' || character == '\t' || character == '\n';
+}
 
 }  // namespace
 
@@ -103,7 +105,9 @@ void LineInput::begin_statement(std::string_view prompt, StatementOptions option
     }
 }
 
-bool LineInput::at(char character) const { return m_read < m_length && m_line[m_read] == character; }
+bool LineInput::at(char character) const {
+    return m_read < m_length && m_line[m_read] == character;
+}
 
 void LineInput::skip_blanks() {
     while (m_read < m_length && is_blank(m_line[m_read])) {

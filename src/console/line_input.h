@@ -24,7 +24,7 @@ struct StatementOptions {
 };
 
 class LineInput {
-public:
+  public:
     static constexpr std::size_t max_line_length = 255;
 
     LineInput(Screen& screen, KeyQueue& keys, RunControl& run);
@@ -39,7 +39,7 @@ public:
 
     std::string_view line() const { return {m_line.data(), m_length}; }
 
-private:
+  private:
     void append(std::uint8_t character);
     void erase_last();
     void skip_blanks();

@@ -4,6 +4,7 @@
 
 #include "console/scripted_key_source.h"
 #include "console/testing_run_control.h"
+#include "console/testing_screen.h"
 
 namespace console {
 namespace {
@@ -16,11 +17,7 @@ constexpr KeyCode escape = KeyCode::of_character(27);
 
 class LineInputTest : public ::testing::Test {
   protected:
-    std::string row(int number) const {
-        std::string text = screen.row_text(number);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+    std::string row(int number) const { return console::trimmed_row(screen, number); }
 
     TestingRunControl run;
     ScriptedKeySource source;

@@ -14,7 +14,7 @@ enum class FaultKind { invalid_operation, division_by_zero, overflow };
 enum class OperationKind { integer_conversion, division, other };
 
 class RunControl {
-public:
+  public:
     // Ends the run when a break was requested since the last check.
     virtual void check_break() = 0;
     // Leaves a numeric fault pending until the next statement-end check.
@@ -22,7 +22,7 @@ public:
     // Reports an error found inside an operation at once.
     [[noreturn]] virtual void raise_error(ErrorNumber number, ProgramPosition position) = 0;
 
-protected:
+  protected:
     ~RunControl() = default;
 };
 

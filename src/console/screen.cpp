@@ -70,14 +70,18 @@ void Screen::apply_fit_rule(std::size_t length) {
     }
 }
 
-void Screen::end_line() { write_char(carriage_return); }
+void Screen::end_line() {
+    write_char(carriage_return);
+}
 
 void Screen::clear_screen() {
     blank_rows(1, rows);
     m_cursor = {1, 1};
 }
 
-void Screen::write_char(std::uint8_t byte) { write_byte(byte); }
+void Screen::write_char(std::uint8_t byte) {
+    write_byte(byte);
+}
 
 void Screen::write_text(std::string_view bytes) {
     for (const char byte : bytes) {

@@ -26,7 +26,7 @@ struct Position {
 enum class CursorVisibility { hidden, shown };
 
 class Screen {
-public:
+  public:
     static constexpr int rows = 25;
     static constexpr int window_rows = 24;
     static constexpr std::uint8_t normal_attribute = 0x07;  // light grey on black
@@ -61,7 +61,7 @@ public:
     std::uint64_t scroll_count() const { return m_scroll_count; }
     std::uint64_t beep_count() const { return m_beep_count; }
 
-private:
+  private:
     struct Cell {
         std::uint8_t character = blank;
         std::uint8_t attribute = normal_attribute;

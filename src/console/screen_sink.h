@@ -5,10 +5,10 @@
 namespace console {
 
 class ScreenSink {
-public:
+  public:
     virtual void flush() = 0;
 
-protected:
+  protected:
     ~ScreenSink() = default;
 };
 

@@ -14,7 +14,7 @@ namespace console {
 struct ScriptExhausted {};
 
 class ScriptedKeySource final : public KeySource {
-public:
+  public:
     ScriptedKeySource() = default;
     explicit ScriptedKeySource(std::string_view typed) { type(typed); }
 
@@ -56,7 +56,7 @@ public:
 };
 
 class CountingScreenSink final : public ScreenSink {
-public:
+  public:
     void flush() override { ++flushes; }
     int flushes = 0;
 };

@@ -15,7 +15,7 @@ struct RaisedError {
 struct BreakTaken {};
 
 class TestingRunControl final : public RunControl {
-public:
+  public:
     void check_break() override {
         ++break_checks;
         if (break_requested) {

@@ -15,8 +15,7 @@ CountedLoop::CountedLoop(console::Number& counter, console::Number& limit, conso
       m_runtime(runtime),
       m_check_points(check_points) {}
 
-void CountedLoop::enter(console::Extended start, console::Extended limit,
-                        console::Extended step) {
+void CountedLoop::enter(console::Extended start, console::Extended limit, console::Extended step) {
     console::store_number(limit, m_limit, m_runtime);
     console::store_number(step, m_step, m_runtime);
     console::store_number(start, m_counter, m_runtime);

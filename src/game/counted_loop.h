@@ -15,7 +15,7 @@ struct LoopCheckPoints {
 };
 
 class CountedLoop {
-public:
+  public:
     CountedLoop(console::Number& counter, console::Number& limit, console::Number& step,
                 runtime::Runtime& runtime, LoopCheckPoints check_points);
 
@@ -25,7 +25,7 @@ public:
     bool test();
     void advance();
 
-private:
+  private:
     console::Number& m_counter;
     console::Number& m_limit;
     console::Number& m_step;

@@ -104,8 +104,8 @@ void GameFlow::new_game() {
     m_generator.prompt_for_seed();
     m_screen.clear_screen();
     const Extended value = m_generator.random_value(1);
-    assign(1 + std::floor(value * static_cast<Extended>(m_variables.range_top)),
-           m_variables.secret, check_point::secret);
+    assign(1 + std::floor(value * static_cast<Extended>(m_variables.range_top)), m_variables.secret,
+           check_point::secret);
     m_screen.print_text_item("O.K. myslim si cislo.Muzes zacit hadat.");
     m_screen.end_line();
 }

@@ -30,7 +30,7 @@ struct GameVariables {
 };
 
 class GameFlow {
-public:
+  public:
     GameFlow(console::Screen& screen, console::KeyQueue& keys, console::LineInput& input,
              numbers::RandomGenerator& generator, runtime::Runtime& runtime);
 
@@ -38,7 +38,7 @@ public:
 
     const GameVariables& variables() const { return m_variables; }
 
-private:
+  private:
     enum class Outcome { won, lost };
     enum class Replay { play_on, end };
 

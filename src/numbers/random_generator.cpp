@@ -43,7 +43,9 @@ void RandomGenerator::advance_state() {
     m_last_draw = m_state >> 1;
 }
 
-double RandomGenerator::value() const { return m_last_draw / two_to_the_31; }
+double RandomGenerator::value() const {
+    return m_last_draw / two_to_the_31;
+}
 
 double RandomGenerator::random_value(console::Extended x) {
     if (x < 0) {

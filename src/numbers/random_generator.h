@@ -12,7 +12,7 @@
 namespace numbers {
 
 class RandomGenerator {
-public:
+  public:
     static constexpr std::uint32_t start_state = 0xFFFFFFFFu;
     static constexpr std::uint32_t multiplier = 134775813u;  // 0x08088405
     static constexpr std::uint32_t increment = 1u;
@@ -30,7 +30,7 @@ public:
     std::uint32_t generator_state() const { return m_state; }
     std::uint32_t last_draw() const { return m_last_draw; }
 
-private:
+  private:
     void advance_state();
     double value() const;
 

@@ -6,17 +6,14 @@
 
 #include "console/scripted_key_source.h"
 #include "console/testing_run_control.h"
+#include "console/testing_screen.h"
 
 namespace numbers {
 namespace {
 
 class RandomGeneratorTest : public ::testing::Test {
-protected:
-    std::string row(int number) const {
-        std::string text = screen.row_text(number);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+  protected:
+    std::string row(int number) const { return console::trimmed_row(screen, number); }
     int secret_from(double value) { return 1 + static_cast<int>(std::floor(value * 1000.0L)); }
 
     console::TestingRunControl run;

@@ -33,7 +33,7 @@ std::string horizontal(int from, int to, std::string_view row) {
     std::string best = step(Direction::right, to - from);
     if (row.size() >= static_cast<std::size_t>(to - 1)) {
         keep_shorter(best, std::string(row.substr(static_cast<std::size_t>(from - 1),
-                                                   static_cast<std::size_t>(to - from))));
+                                                  static_cast<std::size_t>(to - from))));
     }
     return best;
 }
@@ -68,7 +68,8 @@ void append_cursor_move(std::string& out, std::optional<console::Position> from,
     if (from && relative_allowed(from->row, to.row)) {
         const std::string down_or_up = vertical(from->row, to.row);
         keep_shorter(best, down_or_up + horizontal(from->column, to.column, target_row));
-        keep_shorter(best, Ecma48::carriage_return + down_or_up + horizontal(1, to.column, target_row));
+        keep_shorter(best,
+                     Ecma48::carriage_return + down_or_up + horizontal(1, to.column, target_row));
     }
     out += best;
 }

@@ -21,7 +21,7 @@ namespace platform {
 // decoded as a key of its own. ESC ESC is Escape at once, the second ESC
 // starting afresh, so a pair typed ahead is two Escapes.
 class KeyDecoder {
-public:
+  public:
     using Milliseconds = std::chrono::milliseconds;
     // Held bytes complete once this long has passed without a follow-up byte.
     static constexpr Milliseconds escape_timeout{50};
@@ -46,7 +46,7 @@ public:
     // Forgets held bytes and decoded keys.
     void reset();
 
-private:
+  private:
     enum class State : std::uint8_t { ground, escape, csi, ss3, linux_console, utf8 };
     static constexpr std::size_t key_capacity = 16;
     // No key has more parameters; a sequence with more is swallowed.

@@ -22,7 +22,9 @@ constexpr int erase_threshold = 3;
 
 // Only printable ASCII reaches the terminal as it is, so screen content can
 // never become a control byte.
-char glyph(std::uint8_t byte) { return byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '?'; }
+char glyph(std::uint8_t byte) {
+    return byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '?';
+}
 
 std::string wanted_row(const Screen& screen, int row) {
     std::string glyphs;
@@ -36,7 +38,9 @@ std::string wanted_row(const Screen& screen, int row) {
 
 Renderer::Renderer(int width) : m_width(width) {}
 
-std::string Renderer::notice(int width) { return "Zvetsete okno na " + std::to_string(width) + "x24"; }
+std::string Renderer::notice(int width) {
+    return "Zvetsete okno na " + std::to_string(width) + "x24";
+}
 
 void Renderer::invalidate() {
     m_view = View{};
@@ -65,18 +69,29 @@ void Renderer::render(const Screen& screen, TerminalSize size, std::string& out)
     m_seen_scrolls = screen.scroll_count();
 }
 
-void Renderer::render_screen(const Screen& screen, std::string& out) {
+Renderer::View Renderer::prepare(const Screen& screen, std::string& out) const {
     View start = m_view;
-    std::string bytes;
     if (!start.attributes_reset) {
-        bytes += Ecma48::reset_attributes;
+        out += Ecma48::reset_attributes;
         start.attributes_reset = true;
     }
     if (screen.cursor_visibility() == CursorVisibility::hidden &&
         start.visibility != CursorVisibility::hidden) {
-        bytes += Ecma48::hide_cursor;
+        out += Ecma48::hide_cursor;
         start.visibility = CursorVisibility::hidden;
     }
+    if (!start.scroll_region_set) {
+        // After a resize terminals keep, clip or reset the region as they
+        // please; line feeds are only safe once it is known.
+        out += Ecma48::window_scroll_region;
+        start.scroll_region_set = true;
+        start.cursor.reset();
+    }
+    return start;
+}
+
+void Renderer::render_screen(const Screen& screen, std::string& out) {
+    const View start = prepare(screen, out);
     Frame best = repaint(start, screen);
     const auto keep_shorter = [&best](Frame candidate) {
         if (candidate.bytes.size() < best.bytes.size()) {
@@ -92,14 +107,13 @@ void Renderer::render_screen(const Screen& screen, std::string& out) {
             keep_shorter(scroll_then_update(start, screen, static_cast<int>(scrolled)));
         }
     }
-    bytes += best.bytes;
+    out += best.bytes;
     if (screen.cursor_visibility() == CursorVisibility::shown &&
         best.view.visibility != CursorVisibility::shown) {
-        bytes += Ecma48::show_cursor;
+        out += Ecma48::show_cursor;
         best.view.visibility = CursorVisibility::shown;
     }
     m_view = std::move(best.view);
-    out += bytes;
 }
 
 void Renderer::render_notice(std::string& out) {
@@ -129,11 +143,6 @@ Renderer::Frame Renderer::scroll_then_update(const View& from, const Screen& scr
                                              int scrolled) const {
     Frame frame{from, {}};
     View& view = frame.view;
-    if (m_size.rows > Screen::window_rows && !view.scroll_region_set) {
-        frame.bytes += Ecma48::window_scroll_region;
-        view.scroll_region_set = true;
-        view.cursor.reset();
-    }
     move_cursor(frame, {Screen::window_rows, view.cursor ? view.cursor->column : 1});
     frame.bytes.append(static_cast<std::size_t>(scrolled), Ecma48::line_feed);
     const auto row_cells = static_cast<std::size_t>(m_width);

@@ -14,7 +14,7 @@
 namespace platform {
 
 class Renderer {
-public:
+  public:
     // `width` is W, fixed for the run.
     explicit Renderer(int width);
 
@@ -33,12 +33,13 @@ public:
     // What a window too small for the screen shows instead.
     static std::string notice(int width);
 
-private:
+  private:
     // What the terminal is known to show.
     struct View {
         std::string glyphs;  // the drawn rows, W cells each; valid when cells_known
         bool cells_known = false;
         std::optional<console::Position> cursor;
+        // Rows 1 to 24, so a line feed scrolls exactly the output window.
         bool scroll_region_set = false;
         std::optional<console::CursorVisibility> visibility;
         bool attributes_reset = false;
@@ -49,11 +50,13 @@ private:
         std::string bytes;
     };
 
+    // Appends what every frame after unknown state needs first; returns the
+    // view that leaves.
+    View prepare(const console::Screen& screen, std::string& out) const;
     void render_screen(const console::Screen& screen, std::string& out);
     void render_notice(std::string& out);
     Frame repaint(const View& from, const console::Screen& screen) const;
-    Frame scroll_then_update(const View& from, const console::Screen& screen,
-                             int scrolled) const;
+    Frame scroll_then_update(const View& from, const console::Screen& screen, int scrolled) const;
     void paint(Frame& frame, const console::Screen& screen) const;
     void paint_row(Frame& frame, int row, const std::string& wanted) const;
     void put(Frame& frame, int row, int column, char glyph) const;

@@ -11,7 +11,7 @@ namespace {
 
 using console::CursorVisibility;
 
-constexpr std::string_view first_frame_prefix = "\x1b[m\x1b[?25l\x1b[2J";
+constexpr std::string_view first_frame_prefix = "\x1b[m\x1b[?25l\x1b[1;24r\x1b[2J";
 
 class RendererTest : public ::testing::Test {
   protected:
@@ -48,7 +48,7 @@ TEST_F(RendererTest, FirstFrameResetsAttributesErasesAndPaintsTheModel) {
 TEST_F(RendererTest, EchoOfATypedCharacterIsOneByte) {
     screen.set_cursor_visibility(CursorVisibility::shown);
     screen.write_text("Tvuj odhad = ? ");
-    EXPECT_EQ(frame(), "\x1b[m\x1b[2J\x1b[HTvuj odhad = ? \x1b[?25h")
+    EXPECT_EQ(frame(), "\x1b[m\x1b[1;24r\x1b[2J\x1b[HTvuj odhad = ? \x1b[?25h")
         << "the cursor is shown once it is in place";
     screen.write_char('7');
     EXPECT_EQ(frame(), "7");
@@ -70,10 +70,23 @@ TEST_F(RendererTest, CursorIsHiddenBeforeThePaintingAndShownAfterIt) {
 TEST_F(RendererTest, OneLineScrollIsAHardwareScrollOfTheWindow) {
     fill_window();
     screen.end_line();
-    EXPECT_EQ(frame(), "\x1b[1;24r\x1b[24H\n") << "region set once, then one line feed";
+    EXPECT_EQ(frame(), "\n") << "the cursor is on row 24 already";
     screen.write_text("abc");
     screen.end_line();
-    EXPECT_EQ(frame(), "\n\x1b[Aabc\r\n") << "the region is kept; only the new row is painted";
+    EXPECT_EQ(frame(), "\n\x1b[Aabc\r\n") << "only the new row is painted";
+    screen.write_text("\x0b\x1f\x1f\x1f\x1f");
+    frame();
+    screen.write_text(std::string(19, '\x1f') + "\r\r");
+    EXPECT_EQ(frame(), "\x1b[24H\n\n") << "to row 24 first, then two line feeds";
+}
+
+TEST_F(RendererTest, ScrollRegionIsSetAfterEveryUnknownState) {
+    size = {30, 80};
+    EXPECT_EQ(frame(), std::string(first_frame_prefix) + "\x1b[H");
+    size = {31, 80};
+    EXPECT_TRUE(frame().starts_with(first_frame_prefix)) << "after a resize";
+    renderer.invalidate();
+    EXPECT_TRUE(frame().starts_with(first_frame_prefix)) << "after a resume";
 }
 
 TEST_F(RendererTest, TwentyFourScrolledLinesRepaintInsteadOfScrolling) {
@@ -88,7 +101,7 @@ TEST_F(RendererTest, TwentyFourScrolledLinesRepaintInsteadOfScrolling) {
     EXPECT_EQ(bytes, "\x1b[2Jnew") << "the cursor stayed on row 24";
 }
 
-TEST_F(RendererTest, WindowOfExactly24RowsScrollsWithoutARegionAndDrawsNoRow25) {
+TEST_F(RendererTest, WindowOfExactly24RowsScrollsLikeAnyOther) {
     size = {24, 80};
     fill_window();
     screen.end_line();
@@ -104,7 +117,9 @@ TEST_F(RendererTest, ClearedScreenIsErasedAtOnce) {
 
 TEST_F(RendererTest, BlankedRowTailIsErasedToTheEndOfTheLine) {
     fill_window();
-    screen.write_text("\x0b" "ro");
+    screen.write_text(
+        "\x0b"
+        "ro");
     screen.write_text(std::string(70, ' '));
     EXPECT_EQ(frame(), "\x1b[1;3H\x1b[K\x1b[70C")
         << "erase from the first blanked cell, then the cursor to the model's";
@@ -121,7 +136,9 @@ TEST_F(RendererTest, WritingTheTerminalsLastColumnLeavesTheCursorUnknown) {
 }
 
 TEST_F(RendererTest, ScreenBytesOutsidePrintableAsciiAreShownAsStandIns) {
-    screen.write_text("a\x01\x1b\x7f\xc8\x9b" "b");
+    screen.write_text(
+        "a\x01\x1b\x7f\xc8\x9b"
+        "b");
     EXPECT_EQ(frame(), std::string(first_frame_prefix) + "\x1b[Ha?????b");
 }
 

@@ -51,6 +51,12 @@ void Terminal::remove_handlers() {
     }
 }
 
+void Terminal::write_message(std::string_view message) {
+    if (usable()) {
+        m_tty.write_all(message, [] { return true; });
+    }
+}
+
 void Terminal::take_console() {
     if (!usable() || m_taken) {
         return;
@@ -61,7 +67,9 @@ void Terminal::take_console() {
     m_taken = true;
 }
 
-void Terminal::show(const console::Screen& screen) { m_screen = &screen; }
+void Terminal::show(const console::Screen& screen) {
+    m_screen = &screen;
+}
 
 void Terminal::give_back_console() {
     if (!m_taken) {
@@ -111,8 +119,7 @@ void Terminal::flush() {
     m_renderer.render(*m_screen, m_size, m_frame);
     // A stop in the middle of the frame leaves the rest unwritten: the
     // terminal is then someone else's, and the next frame repaints.
-    const bool complete =
-        m_tty.write_all(m_frame, [this] { return !m_signals->resume_pending(); });
+    const bool complete = m_tty.write_all(m_frame, [this] { return !m_signals->resume_pending(); });
     if (!complete) {
         m_renderer.invalidate();
     }

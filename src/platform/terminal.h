@@ -22,7 +22,7 @@ namespace platform {
 // Every operation that touches the terminal may throw TerminalGone once it
 // has hung up or failed; the program then ends as after a normal end.
 class Terminal final : public console::KeySource, public console::ScreenSink {
-public:
+  public:
     // Opens the controlling terminal unless TERM (null when not set) rules it
     // out; nothing is written or changed.
     explicit Terminal(const char* term);
@@ -42,6 +42,9 @@ public:
     void install_handlers(std::atomic<bool>& break_requested);
     void remove_handlers();
 
+    // A start-up check's message, before the console is taken: written as it
+    // is, with no line end.
+    void write_message(std::string_view message);
     // Raw mode, cursor hidden, autowrap off; nothing is written or cleared.
     void take_console();
     // The model that flush() shows; it must outlive the Terminal's use of it.
@@ -58,7 +61,7 @@ public:
     void wait_for_key() override;
     void discard_typed_ahead() override;
 
-private:
+  private:
     void service_signals();
     void enter_raw_mode();
     void publish_restore();

@@ -48,7 +48,7 @@ void set_default_and_raise(int signal) {
 
 }  // namespace
 
-const std::array<TerminalSignals::Rule, 12> TerminalSignals::rules{{
+const std::array<TerminalSignals::Rule, TerminalSignals::handled_signals> TerminalSignals::rules{{
     {SIGINT, Reaction::request_break},
     {SIGWINCH, Reaction::note_resize},
     {SIGCONT, Reaction::note_resume},

@@ -15,7 +15,7 @@
 namespace platform {
 
 class TerminalSignals {
-public:
+  public:
     // What the handlers noted since the last look.
     struct Pending {
         bool resized = false;
@@ -52,7 +52,7 @@ public:
 
     static constexpr std::size_t restore_capacity = 64;
 
-private:
+  private:
     enum class Reaction {
         request_break,
         note_resize,
@@ -65,7 +65,8 @@ private:
         int signal;
         Reaction reaction;
     };
-    static const std::array<Rule, 12> rules;
+    static constexpr std::size_t handled_signals = 12;
+    static const std::array<Rule, handled_signals> rules;
 
     static void handle(int signal);
     void react(Reaction reaction, int signal);
@@ -87,7 +88,7 @@ private:
     std::array<std::size_t, 2> m_restore_length{};
     std::atomic<int> m_restore_current{0};
     bool m_installed = false;
-    std::array<struct sigaction, 12> m_previous{};
+    std::array<struct sigaction, handled_signals> m_previous{};
 };
 
 }  // namespace platform

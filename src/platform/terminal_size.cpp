@@ -13,12 +13,16 @@ constexpr int wide = 80;
 constexpr int narrow = 40;
 }  // namespace
 
-int screen_width_for(int columns) { return columns >= wide ? wide : narrow; }
+int screen_width_for(int columns) {
+    return columns >= wide ? wide : narrow;
+}
 
 bool shows_screen(TerminalSize size, int width) {
     return size.columns >= width && size.rows >= console::Screen::window_rows;
 }
 
-int drawn_rows(TerminalSize size) { return std::min(size.rows, console::Screen::rows); }
+int drawn_rows(TerminalSize size) {
+    return std::min(size.rows, console::Screen::rows);
+}
 
 }  // namespace platform

@@ -6,7 +6,8 @@ namespace platform {
 namespace {
 
 TEST(TerminalSizeTest, WidthIsFixedFromTheColumnsAtStart) {
-    const std::pair<int, int> cases[] = {{200, 80}, {80, 80}, {79, 40}, {40, 40}, {39, 40}, {1, 40}};
+    const std::pair<int, int> cases[] = {{200, 80}, {80, 80}, {79, 40},
+                                         {40, 40},  {39, 40}, {1, 40}};
     for (const auto& [columns, width] : cases) {
         EXPECT_EQ(screen_width_for(columns), width) << columns << " columns";
     }

@@ -63,7 +63,9 @@ void TtyDevice::apply(const termios& settings) const {
     }
 }
 
-void TtyDevice::discard_input() const { tcflush(m_fd, TCIFLUSH); }
+void TtyDevice::discard_input() const {
+    tcflush(m_fd, TCIFLUSH);
+}
 
 TtyDevice::WaitResult TtyDevice::wait(int wake_fd, std::optional<int> timeout) const {
     std::array<pollfd, 2> watched{{{m_fd, POLLIN, 0}, {wake_fd, POLLIN, 0}}};

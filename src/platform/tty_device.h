@@ -19,12 +19,12 @@ namespace platform {
 // Thrown when the terminal hangs up or fails: the run ends at once, as a
 // normal end with exit status 0.
 class TerminalGone : public std::runtime_error {
-public:
+  public:
     TerminalGone() : std::runtime_error("the terminal is gone") {}
 };
 
 class TtyDevice {
-public:
+  public:
     // Opens the terminal and reads its settings, changing nothing; when it
     // cannot be used, is_open() is false and failure() says why in one line.
     // `term` is the TERM setting, or null when there is none.
@@ -57,7 +57,7 @@ public:
     // writes; returns whether everything was written.
     bool write_all(std::string_view bytes, const std::function<bool()>& keep_going) const;
 
-private:
+  private:
     int m_fd = -1;
     termios m_saved{};
     std::string m_failure;

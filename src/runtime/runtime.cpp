@@ -66,7 +66,9 @@ void Runtime::begin_run() {
     set_floating_point_mode();
 }
 
-void Runtime::end_program() { throw RunEnded{}; }
+void Runtime::end_program() {
+    throw RunEnded{};
+}
 
 void Runtime::check_statement_end(ProgramPosition position) {
     if (m_pending_error == 0) {

@@ -23,7 +23,7 @@ struct RuntimeError {
 class RunEnded {};
 
 class Runtime final : public console::RunControl {
-public:
+  public:
     // Stores the references only, so the objects may be constructed after it.
     Runtime(console::Screen& screen, console::KeyQueue& keys, std::atomic<bool>& break_requested);
 
@@ -40,7 +40,7 @@ public:
 
     ErrorNumber pending_error() const { return m_pending_error; }
 
-private:
+  private:
     console::Screen& m_screen;
     console::KeyQueue& m_keys;
     std::atomic<bool>& m_break_requested;

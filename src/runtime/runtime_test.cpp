@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/scripted_key_source.h"
+#include "console/testing_screen.h"
 
 namespace runtime {
 namespace {
@@ -11,12 +12,8 @@ using console::FaultKind;
 using console::OperationKind;
 
 class RuntimeTest : public ::testing::Test {
-protected:
-    std::string row(int number) const {
-        std::string text = screen.row_text(number);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
+  protected:
+    std::string row(int number) const { return console::trimmed_row(screen, number); }
 
     std::atomic<bool> break_requested{false};
     console::ScriptedKeySource source;

@@ -6,8 +6,8 @@ namespace runtime {
 enum class Setting { not_given, on, off };
 
 struct Settings {
-    Setting coprocessor = Setting::not_given;     // "87"
-    Setting snow_check = Setting::not_given;      // "CGASNOWCHK"
+    Setting coprocessor = Setting::not_given;  // "87"
+    Setting snow_check = Setting::not_given;   // "CGASNOWCHK"
 };
 
 // Reads a NULL-terminated environment block such as environ.

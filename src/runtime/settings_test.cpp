@@ -23,10 +23,12 @@ TEST(Settings, OnlyTheFirstCharacterOfTheValueCounts) {
         Setting expected;
     };
     const Case cases[] = {
-        {"87=yes", Setting::on},        {"87=true", Setting::on},     {"87=Y", Setting::on},
-        {"87=t", Setting::on},          {"87=false", Setting::off},   {"87=F", Setting::off},
-        {"87=no", Setting::not_given},  {"87=0", Setting::not_given}, {"87=", Setting::not_given},
-        {"87 yes", Setting::on},        {"87 f", Setting::off},       {"87x=yes", Setting::not_given},
+        {"87=yes", Setting::on},         {"87=true", Setting::on},
+        {"87=Y", Setting::on},           {"87=t", Setting::on},
+        {"87=false", Setting::off},      {"87=F", Setting::off},
+        {"87=no", Setting::not_given},   {"87=0", Setting::not_given},
+        {"87=", Setting::not_given},     {"87 yes", Setting::on},
+        {"87 f", Setting::off},          {"87x=yes", Setting::not_given},
         {"x87=yes", Setting::not_given}, {"87", Setting::not_given},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,7 @@ namespace runtime {
 
 // What start-up needs from the process it runs in.
 class ProgramHost {
-public:
+  public:
     virtual void install_handlers() = 0;
     virtual void remove_handlers() = 0;
     // Takes the memory the run needs; throws std::bad_alloc when it cannot.
@@ -22,7 +22,7 @@ public:
     // A start-up check's message, alone, with no line end.
     virtual void write_message(std::string_view message) = 0;
 
-protected:
+  protected:
     ~ProgramHost() = default;
 };
 

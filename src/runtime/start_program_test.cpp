@@ -12,7 +12,7 @@ namespace runtime {
 namespace {
 
 class RecordingHost final : public ProgramHost {
-public:
+  public:
     void install_handlers() override { steps.push_back("install"); }
     void remove_handlers() override { steps.push_back("remove"); }
     void obtain_memory() override {
@@ -48,9 +48,9 @@ TEST(StartProgram, WithoutMemoryWritesTheMessageAloneAndExitsWithZero) {
     RecordingHost host;
     host.out_of_memory = true;
     EXPECT_EQ(start_program(no_environment, host), 0);
-    EXPECT_EQ(host.steps, (std::vector<std::string>{"install", "memory",
-                                                    "message Program too big to fit in memory",
-                                                    "remove"}));
+    EXPECT_EQ(host.steps,
+              (std::vector<std::string>{"install", "memory",
+                                        "message Program too big to fit in memory", "remove"}));
 }
 
 }  // namespace

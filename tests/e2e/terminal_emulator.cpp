@@ -49,7 +49,9 @@ TerminalEmulator::TerminalEmulator(int rows, int columns)
     vterm_screen_reset(m_screen, 1);
 }
 
-TerminalEmulator::~TerminalEmulator() { vterm_free(m_vterm); }
+TerminalEmulator::~TerminalEmulator() {
+    vterm_free(m_vterm);
+}
 
 void TerminalEmulator::feed(std::string_view bytes) {
     vterm_input_write(m_vterm, bytes.data(), bytes.size());
@@ -94,7 +96,9 @@ CursorPosition TerminalEmulator::cursor() const {
     return {position.row + 1, position.col + 1};
 }
 
-std::string TerminalEmulator::take_replies() { return std::exchange(m_events.replies, {}); }
+std::string TerminalEmulator::take_replies() {
+    return std::exchange(m_events.replies, {});
+}
 
 bool TerminalEmulator::probe_autowrap() {
     feed("\x1b[2;1H\x1b[2K\x1b[1;" + std::to_string(m_columns) + "HXY");

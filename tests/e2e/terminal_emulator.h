@@ -26,7 +26,7 @@ struct EmulatorEvents {
 };
 
 class TerminalEmulator {
-public:
+  public:
     TerminalEmulator(int rows, int columns);
     ~TerminalEmulator();
     TerminalEmulator(const TerminalEmulator&) = delete;
@@ -53,7 +53,7 @@ public:
     // more character, so only for the end of a test.
     bool probe_autowrap();
 
-private:
+  private:
     VTerm* m_vterm;
     VTermScreen* m_screen;
     int m_rows;
