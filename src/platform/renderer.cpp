@@ -66,6 +66,7 @@ void Renderer::render(const Screen& screen, TerminalSize size, std::string& out)
         out += Ecma48::bell;
     }
     m_seen_beeps = screen.beep_count();
+    m_seen_hides = screen.hide_count();
     m_seen_scrolls = screen.scroll_count();
 }
 
@@ -75,7 +76,8 @@ Renderer::View Renderer::prepare(const Screen& screen, std::string& out) const {
         out += Ecma48::reset_attributes;
         start.attributes_reset = true;
     }
-    if (screen.cursor_visibility() == CursorVisibility::hidden &&
+    const bool hidden_since_last_frame = screen.hide_count() != m_seen_hides;
+    if ((screen.cursor_visibility() == CursorVisibility::hidden || hidden_since_last_frame) &&
         start.visibility != CursorVisibility::hidden) {
         out += Ecma48::hide_cursor;
         start.visibility = CursorVisibility::hidden;

@@ -67,6 +67,23 @@ TEST_F(RendererTest, CursorIsHiddenBeforeThePaintingAndShownAfterIt) {
     EXPECT_EQ(frame(), "\r\n\x1b[?25h");
 }
 
+TEST_F(RendererTest, OutputAfterATypedLineIsDrawnHiddenThoughTheNextLineShowsTheCursor) {
+    screen.set_cursor_visibility(CursorVisibility::shown);
+    screen.write_text("? ");
+    frame();
+    // The line ends, the game prints, and the next prompt shows the cursor
+    // again before the display is brought up to date.
+    screen.set_cursor_visibility(CursorVisibility::hidden);
+    screen.write_text("\r*\r");
+    screen.set_cursor_visibility(CursorVisibility::shown);
+    const std::string bytes = frame();
+    ASSERT_TRUE(bytes.starts_with("\x1b[?25l")) << bytes;
+    EXPECT_TRUE(bytes.ends_with("\x1b[?25h")) << bytes;
+    EXPECT_NE(bytes.find('*'), std::string::npos);
+    screen.write_char('5');
+    EXPECT_EQ(frame(), "5") << "an echo hides nothing";
+}
+
 TEST_F(RendererTest, OneLineScrollIsAHardwareScrollOfTheWindow) {
     fill_window();
     screen.end_line();

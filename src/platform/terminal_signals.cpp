@@ -101,8 +101,15 @@ void TerminalSignals::install(std::atomic<bool>& break_requested) {
     }
     m_break_requested = &break_requested;
     for (std::size_t index = 0; index < rules.size(); ++index) {
+        const int signal = rules[index].signal;
+        sigaction(signal, nullptr, &m_previous[index]);
+        // Started with the hang-up ignored (nohup): the program keeps it so,
+        // and a closed terminal then ends the run through its failing reads.
+        if (signal == SIGHUP && m_previous[index].sa_handler == SIG_IGN) {
+            continue;
+        }
         const struct sigaction action = action_for(rules[index].reaction);
-        sigaction(rules[index].signal, &action, &m_previous[index]);
+        sigaction(signal, &action, nullptr);
     }
     m_installed = true;
 }
