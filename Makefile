@@ -51,6 +51,11 @@ package: release
 	@cd $(BUILD)/release && cpack -G DEB
 	@ls $(BUILD)/release/*.deb
 
+bench: deps
+	@cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBLIKOTARY_TESTS=OFF \
+	    -DBLIKOTARY_BENCH=ON >/dev/null
+	@cmake --build $(BUILD)/release --target run_benchmarks
+
 fuzz: deps
 	@cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DBLIKOTARY_FUZZ=ON -DBLIKOTARY_TESTS=OFF >/dev/null

@@ -48,13 +48,6 @@ std::string Screen::row_text(int row) const {
     return text;
 }
 
-void Screen::set_cursor_visibility(CursorVisibility visibility) {
-    if (m_cursor_visibility == CursorVisibility::shown && visibility == CursorVisibility::hidden) {
-        ++m_hide_count;
-    }
-    m_cursor_visibility = visibility;
-}
-
 void Screen::print_text_item(std::string_view text) {
     m_run.check_break();
     apply_fit_rule(text.size());

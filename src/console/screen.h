@@ -54,16 +54,12 @@ class Screen {
     // The display's cursor: hidden while the program runs, shown while a line
     // is typed.
     CursorVisibility cursor_visibility() const { return m_cursor_visibility; }
-    void set_cursor_visibility(CursorVisibility visibility);
+    void set_cursor_visibility(CursorVisibility visibility) { m_cursor_visibility = visibility; }
 
     // Counters that only grow, so that a renderer can tell what happened since
     // it last looked without the screen keeping track of who looks.
     std::uint64_t scroll_count() const { return m_scroll_count; }
     std::uint64_t beep_count() const { return m_beep_count; }
-    // How often the cursor went from shown to hidden: output drawn after a
-    // line was typed is drawn with the cursor hidden, even when the next line
-    // shows it again before the display catches up.
-    std::uint64_t hide_count() const { return m_hide_count; }
 
   private:
     struct Cell {
@@ -87,7 +83,6 @@ class Screen {
     CursorVisibility m_cursor_visibility = CursorVisibility::hidden;
     std::uint64_t m_scroll_count = 0;
     std::uint64_t m_beep_count = 0;
-    std::uint64_t m_hide_count = 0;
 };
 
 }  // namespace console

@@ -19,6 +19,10 @@ using console::Screen;
 constexpr char blank = ' ';
 // A blank tail longer than this is erased with one sequence, not overwritten.
 constexpr int erase_threshold = 3;
+// A frame this short reaches the terminal whole, in one read (and in one
+// segment over ssh), and is drawn at once. A longer one may be drawn piece by
+// piece, so a shown cursor is hidden while it is, and never runs along rows.
+constexpr std::size_t drawn_at_once = 512;
 
 // Only printable ASCII reaches the terminal as it is, so screen content can
 // never become a control byte.
@@ -66,7 +70,6 @@ void Renderer::render(const Screen& screen, TerminalSize size, std::string& out)
         out += Ecma48::bell;
     }
     m_seen_beeps = screen.beep_count();
-    m_seen_hides = screen.hide_count();
     m_seen_scrolls = screen.scroll_count();
 }
 
@@ -76,8 +79,7 @@ Renderer::View Renderer::prepare(const Screen& screen, std::string& out) const {
         out += Ecma48::reset_attributes;
         start.attributes_reset = true;
     }
-    const bool hidden_since_last_frame = screen.hide_count() != m_seen_hides;
-    if ((screen.cursor_visibility() == CursorVisibility::hidden || hidden_since_last_frame) &&
+    if (screen.cursor_visibility() == CursorVisibility::hidden &&
         start.visibility != CursorVisibility::hidden) {
         out += Ecma48::hide_cursor;
         start.visibility = CursorVisibility::hidden;
@@ -108,6 +110,10 @@ void Renderer::render_screen(const Screen& screen, std::string& out) {
         if (scrolled > 0 && scrolled < static_cast<std::uint64_t>(Screen::window_rows)) {
             keep_shorter(scroll_then_update(start, screen, static_cast<int>(scrolled)));
         }
+    }
+    if (best.bytes.size() > drawn_at_once && best.view.visibility != CursorVisibility::hidden) {
+        out += Ecma48::hide_cursor;
+        best.view.visibility = CursorVisibility::hidden;
     }
     out += best.bytes;
     if (screen.cursor_visibility() == CursorVisibility::shown &&

@@ -71,7 +71,6 @@ class Renderer {
     std::optional<console::Position> m_resting;
     std::uint64_t m_seen_scrolls = 0;
     std::uint64_t m_seen_beeps = 0;
-    std::uint64_t m_seen_hides = 0;
 };
 
 }  // namespace platform

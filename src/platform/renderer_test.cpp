@@ -67,21 +67,24 @@ TEST_F(RendererTest, CursorIsHiddenBeforeThePaintingAndShownAfterIt) {
     EXPECT_EQ(frame(), "\r\n\x1b[?25h");
 }
 
-TEST_F(RendererTest, OutputAfterATypedLineIsDrawnHiddenThoughTheNextLineShowsTheCursor) {
+TEST_F(RendererTest, ShownCursorIsHiddenWhileALongFrameIsDrawn) {
     screen.set_cursor_visibility(CursorVisibility::shown);
     screen.write_text("? ");
     frame();
-    // The line ends, the game prints, and the next prompt shows the cursor
-    // again before the display is brought up to date.
-    screen.set_cursor_visibility(CursorVisibility::hidden);
-    screen.write_text("\r*\r");
-    screen.set_cursor_visibility(CursorVisibility::shown);
-    const std::string bytes = frame();
-    ASSERT_TRUE(bytes.starts_with("\x1b[?25l")) << bytes;
-    EXPECT_TRUE(bytes.ends_with("\x1b[?25h")) << bytes;
-    EXPECT_NE(bytes.find('*'), std::string::npos);
+    // A few lines and the next prompt reach the terminal whole: no switching.
+    screen.write_text("\r*\r\rTvuj odhad = ? ");
+    const std::string short_frame = frame();
+    EXPECT_EQ(short_frame.find("\x1b[?25"), std::string::npos) << short_frame;
+    // A screenful may be drawn in parts: the cursor must not run along it.
+    for (int row = 0; row < 12; ++row) {
+        screen.write_text(std::string(79, 'x') + "\r");
+    }
+    const std::string long_frame = frame();
+    ASSERT_GT(long_frame.size(), 512u);
+    EXPECT_TRUE(long_frame.starts_with("\x1b[?25l")) << long_frame.substr(0, 20);
+    EXPECT_TRUE(long_frame.ends_with("\x1b[?25h"));
     screen.write_char('5');
-    EXPECT_EQ(frame(), "5") << "an echo hides nothing";
+    EXPECT_EQ(frame(), "5") << "an echo switches nothing";
 }
 
 TEST_F(RendererTest, OneLineScrollIsAHardwareScrollOfTheWindow) {

@@ -83,41 +83,31 @@ TEST(WholeGame, ShortGameFromTheTitleToTheEnd) {
 
 // The game prints with the cursor hidden, so it never runs along the rows on
 // a slow line; the player sees it only where typing goes.
-TEST(WholeGame, GameOutputIsDrawnWhileTheCursorIsHidden) {
+// Output that reaches the terminal in one short write is drawn at once; a
+// repaint of a full screen may be drawn in parts, so the cursor, shown at the
+// prompt, is hidden while the repaint runs and never runs along the rows.
+TEST(WholeGame, LongRepaintAtAPromptIsDrawnWhileTheCursorIsHidden) {
     PtySession session(game_options());
-    ASSERT_TRUE(play(session, short_game));
-    ASSERT_TRUE(ends_with_status_0(session));
+    ASSERT_TRUE(answer(session, "? ", "1"));
+    ASSERT_TRUE(waits_after(session, "Random Number Seed? "));
+    const std::string typed(200, '7');
+    session.type(typed);
+    ASSERT_TRUE(session.wait_for_text(typed.substr(0, 60)));
+    const std::size_t before_resize = session.output().size();
+    // A larger window shows the same screen in its top-left corner, repainted.
+    session.resize(30, 100);
+    ASSERT_TRUE(session.wait_until([&] {
+        return session.output().size() > before_resize + 512 && session.screen().cursor_visible();
+    }));
 
-    const auto row_starts = [](int row, std::string_view text) {
-        return [row, text](const TerminalEmulator& terminal) {
-            return terminal.row_text(row).starts_with(text);
-        };
+    // The repaint alone, replayed byte by byte on a fresh terminal.
+    const auto repainted_instructions = [](const TerminalEmulator& terminal) {
+        return terminal.row_text(5).starts_with("Na zacatku si vymyslim");
     };
-    bool banner_seen = false;
-    const auto cleared_after_the_banner = [&banner_seen](const TerminalEmulator& terminal) {
-        banner_seen = banner_seen || terminal.row_text(13).starts_with("*****");
-        for (int row = 1; banner_seen && row <= terminal.rows(); ++row) {
-            if (terminal.row_text(row).find_first_not_of(' ') != std::string::npos) {
-                return false;
-            }
-        }
-        return banner_seen;
-    };
-    struct Printed {
-        const char* what;
-        Moment moment;
-    };
-    const Printed printed[] = {
-        {"the title", row_starts(1, "Blikotary - hadani cisel")},
-        {"the seed prompt", row_starts(8, "Random Number Seed?")},
-        {"the start of a game", row_starts(1, "O.K. myslim si cislo.Muzes zacit hadat.")},
-        {"a rating", row_starts(4, "*")},
-        {"the win banner", row_starts(13, "**************************************************!!!")},
-        {"the screen clear at the end", cleared_after_the_banner},
-    };
-    for (const Printed& output : printed) {
-        EXPECT_EQ(cursor_shown_when(session.output(), 25, 80, output.moment), false) << output.what;
-    }
+    EXPECT_EQ(cursor_shown_when(std::string_view(session.output()).substr(before_resize), 30, 100,
+                                repainted_instructions),
+              false);
+    EXPECT_TRUE(session.screen().cursor_visible()) << "shown again at the prompt";
 }
 
 // The fifteenth guess 917 misses by one; the screen has scrolled, and "ne"

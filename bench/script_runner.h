@@ -1,0 +1,55 @@
+// run_script: one run of a program through a script on a fresh terminal, and
+// every figure measured on the way.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pty_session.h"
+#include "script.h"
+
+namespace bench {
+
+struct EchoFigures {
+    double latency_us = 0;  // key written -> the character shown
+    std::size_t bytes = 0;  // everything written in answer to the key
+};
+
+struct LineFigures {
+    double end_key_ms = 0;  // Enter (or Break) -> the next prompt, or the end
+    double echoes_ms = 0;   // the echo latencies of the line's keys, summed
+    std::size_t end_key_bytes = 0;
+    std::size_t line_bytes = 0;  // all output of the line, echoes included
+    bool typed_on_bottom_row = false;
+    std::size_t printed_rows_text = 0;  // text of the rows the line brought in at the bottom
+    // After the line, unless it ended the program.
+    long resident_kb = 0;
+    std::uint64_t cpu_ns = 0;  // the program's CPU time so far
+};
+
+struct IdleFigures {
+    long cpu_ticks = 0;
+    std::uint64_t cpu_ns = 0;
+    long wakeups = 0;  // context switches
+    std::size_t bytes = 0;
+};
+
+struct RunFigures {
+    double first_byte_ms = 0;    // spawn -> first byte on the terminal
+    double first_prompt_ms = 0;  // spawn -> the first prompt shown
+    std::vector<EchoFigures> echoes;
+    std::vector<LineFigures> lines;
+    IdleFigures idle;
+    std::size_t total_bytes = 0;
+    long peak_resident_kb = 0;  // ru_maxrss from wait4()
+    long own_peak_kb = 0;       // VmHWM just before the last key
+    int exit_status = -1;       // the exit code, or -1 for a death by signal
+    std::size_t unknown_sequences = 0;
+};
+
+RunFigures run_script(const std::string& program, const Script& script, Clock::duration idle);
+
+}  // namespace bench

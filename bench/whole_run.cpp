@@ -1,0 +1,476 @@
+// The whole-run benchmark: the game and the floor program, each on a fresh
+// 80x25 pseudo-terminal, typed to as a player types, runs alternating game and
+// floor. Prints the medians, the ratios game/floor and the budgets.
+//
+//   whole_run GAME FLOOR [--runs N] [--idle-seconds S] [--series-runs R]
+//
+// The floor shows the title, echoes "0" and ends on Enter. Script (a) gives the
+// game the same visible work: the title, "0" echoed, then the Break key ends it
+// (Enter would first make it draw the seed prompt). The floor runs are also the
+// reference for the start-up, memory, idle and echo figures of scripts (b) and
+// (c); their bytes are held against their own text instead.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "process_probe.h"
+#include "script_runner.h"
+#include "statistics.h"
+
+namespace bench {
+
+namespace {
+
+struct Options {
+    std::string game;
+    std::string floor;
+    int runs = 9;
+    double idle_seconds = 3;
+    int series_runs = 3;
+    int series_games = 20;
+};
+
+// Budgets of the whole run.
+constexpr double start_up_ratio = 1.3;
+constexpr double memory_ratio = 1.5;
+constexpr double echo_latency_ratio = 1.5;
+constexpr double echo_bytes_allowed = 16;
+constexpr double short_game_text_ratio = 1.2;
+constexpr double scroll_overhead_bytes = 16;
+// Over a series, a figure is flat when its slope makes it grow by no more
+// than this from the first game to the last; a figure that falls is flat too.
+constexpr double flat_bytes_share = 0.01;
+constexpr double flat_time_share = 0.10;
+constexpr double flat_memory_kb = 8;
+
+using Runs = std::vector<RunFigures>;
+
+// One figure of each run, of each echo, or of each line's end key.
+template <typename Figure>
+std::vector<double> per_run(const Runs& runs, Figure figure) {
+    std::vector<double> values;
+    for (const RunFigures& run : runs) {
+        values.push_back(static_cast<double>(figure(run)));
+    }
+    return values;
+}
+
+template <typename Figure>
+std::vector<double> per_echo(const Runs& runs, Figure figure) {
+    std::vector<double> values;
+    for (const RunFigures& run : runs) {
+        for (const EchoFigures& echo : run.echoes) {
+            values.push_back(static_cast<double>(figure(echo)));
+        }
+    }
+    return values;
+}
+
+enum class LineKind { leading_to_a_prompt, last };
+
+std::vector<double> end_key_times(const Runs& runs, LineKind kind) {
+    std::vector<double> values;
+    for (const RunFigures& run : runs) {
+        for (std::size_t index = 0; index < run.lines.size(); ++index) {
+            const bool last = index + 1 == run.lines.size();
+            if (last == (kind == LineKind::last)) {
+                values.push_back(run.lines[index].end_key_ms);
+            }
+        }
+    }
+    return values;
+}
+
+struct Summary {
+    double first_byte_ms = 0;
+    double first_prompt_ms = 0;
+    double echo_us = 0;
+    double echo_bytes_median = 0;
+    double echo_bytes_max = 0;
+    double enter_to_prompt_ms = 0;
+    double last_key_to_end_ms = 0;
+    double total_bytes = 0;
+    double peak_resident_kb = 0;
+    double own_peak_kb = 0;
+    double idle_ticks_median = 0;
+    double idle_ticks_max = 0;
+    double idle_cpu_us = 0;
+    double idle_wakeups_median = 0;
+    double idle_wakeups_max = 0;
+    double idle_bytes_max = 0;
+    double failed_exits = 0;
+    double unknown_sequences = 0;
+};
+
+Summary summarise(const Runs& runs) {
+    Summary summary;
+    summary.first_byte_ms =
+        median(per_run(runs, [](const RunFigures& run) { return run.first_byte_ms; }));
+    summary.first_prompt_ms =
+        median(per_run(runs, [](const RunFigures& run) { return run.first_prompt_ms; }));
+    summary.echo_us =
+        median(per_echo(runs, [](const EchoFigures& echo) { return echo.latency_us; }));
+    const auto echo_bytes = per_echo(runs, [](const EchoFigures& echo) { return echo.bytes; });
+    summary.echo_bytes_median = median(echo_bytes);
+    summary.echo_bytes_max = maximum(echo_bytes);
+    summary.enter_to_prompt_ms = median(end_key_times(runs, LineKind::leading_to_a_prompt));
+    summary.last_key_to_end_ms = median(end_key_times(runs, LineKind::last));
+    summary.total_bytes =
+        median(per_run(runs, [](const RunFigures& run) { return run.total_bytes; }));
+    summary.peak_resident_kb =
+        median(per_run(runs, [](const RunFigures& run) { return run.peak_resident_kb; }));
+    summary.own_peak_kb =
+        median(per_run(runs, [](const RunFigures& run) { return run.own_peak_kb; }));
+    const auto ticks = per_run(runs, [](const RunFigures& run) { return run.idle.cpu_ticks; });
+    summary.idle_ticks_median = median(ticks);
+    summary.idle_ticks_max = maximum(ticks);
+    summary.idle_cpu_us =
+        median(per_run(runs, [](const RunFigures& run) { return run.idle.cpu_ns / 1000; }));
+    const auto wakeups = per_run(runs, [](const RunFigures& run) { return run.idle.wakeups; });
+    summary.idle_wakeups_median = median(wakeups);
+    summary.idle_wakeups_max = maximum(wakeups);
+    summary.idle_bytes_max =
+        maximum(per_run(runs, [](const RunFigures& run) { return run.idle.bytes; }));
+    summary.failed_exits = 0;
+    for (const RunFigures& run : runs) {
+        summary.failed_exits += run.exit_status == 0 ? 0 : 1;
+    }
+    summary.unknown_sequences =
+        maximum(per_run(runs, [](const RunFigures& run) { return run.unknown_sequences; }));
+    return summary;
+}
+
+// Whether a script does the floor's work, so that its bytes compare too.
+enum class Work { floors, more };
+enum class Ratio { shown, same_work_only, omitted };
+
+struct TableRow {
+    const char* label;
+    double Summary::*field;
+    int decimals;
+    Ratio ratio;
+};
+
+// The rows of each script's table.
+constexpr TableRow table_rows[] = {
+    {"spawn -> first byte (ms)", &Summary::first_byte_ms, 3, Ratio::shown},
+    {"spawn -> first prompt shown (ms)", &Summary::first_prompt_ms, 3, Ratio::shown},
+    {"echo latency, median (us)", &Summary::echo_us, 1, Ratio::shown},
+    {"echo bytes, median", &Summary::echo_bytes_median, 0, Ratio::shown},
+    {"echo bytes, max", &Summary::echo_bytes_max, 0, Ratio::shown},
+    {"Enter -> next prompt shown (ms)", &Summary::enter_to_prompt_ms, 3, Ratio::omitted},
+    {"last key -> terminal closed (ms)", &Summary::last_key_to_end_ms, 3, Ratio::shown},
+    {"bytes written, whole run", &Summary::total_bytes, 0, Ratio::same_work_only},
+    {"peak RSS, wait4 ru_maxrss (kB)", &Summary::peak_resident_kb, 0, Ratio::shown},
+    {"peak RSS, VmHWM before last key (kB)", &Summary::own_peak_kb, 0, Ratio::shown},
+    {"idle: CPU ticks, median", &Summary::idle_ticks_median, 0, Ratio::omitted},
+    {"idle: CPU ticks, max", &Summary::idle_ticks_max, 0, Ratio::omitted},
+    {"idle: CPU time, median (us)", &Summary::idle_cpu_us, 1, Ratio::omitted},
+    {"idle: wake-ups, median", &Summary::idle_wakeups_median, 0, Ratio::omitted},
+    {"idle: wake-ups, max", &Summary::idle_wakeups_max, 0, Ratio::omitted},
+    {"idle: bytes written, max", &Summary::idle_bytes_max, 0, Ratio::omitted},
+    {"runs not ending with status 0", &Summary::failed_exits, 0, Ratio::omitted},
+    {"sequences the mirror did not know", &Summary::unknown_sequences, 0, Ratio::omitted},
+};
+
+void print_figure(double value, int decimals) {
+    if (std::isnan(value)) {
+        std::printf(" %12s", "-");
+    } else {
+        std::printf(" %12.*f", decimals, value);
+    }
+}
+
+bool ratio_shown(Ratio ratio, Work work) {
+    return ratio == Ratio::shown || (ratio == Ratio::same_work_only && work == Work::floors);
+}
+
+void print_table(const Script& script, Work work, const Summary& game, const Summary& floor) {
+    std::printf("\n%-40s %12s %12s %11s\n", script.name.c_str(), "game", "floor", "game/floor");
+    for (const TableRow& row : table_rows) {
+        const double mine = game.*row.field;
+        const double theirs = floor.*row.field;
+        std::printf("  %-38s", row.label);
+        print_figure(mine, row.decimals);
+        print_figure(theirs, row.decimals);
+        if (ratio_shown(row.ratio, work) && theirs > 0 && !std::isnan(mine)) {
+            std::printf(" %11.2f", mine / theirs);
+        }
+        std::printf("\n");
+    }
+}
+
+void print_budget(const char* name, const std::string& figures, bool pass) {
+    std::printf("  %-4s %-44s %s\n", pass ? "PASS" : "FAIL", name, figures.c_str());
+}
+
+std::string format(const char* pattern, double first, double second = 0, double third = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, first, second, third);
+    return text;
+}
+
+// (c): the frames of the misses typed on the bottom row, where every row they
+// print scrolls in.
+struct ScrollFigures {
+    double frame_bytes = 0;
+    double text_bytes = 0;
+    double worst_excess = 0;  // frame bytes beyond the text of the new rows
+};
+
+ScrollFigures scroll_figures(const Runs& runs, const Script& script) {
+    std::vector<double> frames;
+    std::vector<double> texts;
+    std::vector<double> excesses;
+    for (const RunFigures& run : runs) {
+        for (std::size_t index = 0; index < run.lines.size(); ++index) {
+            const LineFigures& line = run.lines[index];
+            if (line.typed_on_bottom_row && script.lines[index].printed_rows > 0) {
+                frames.push_back(static_cast<double>(line.end_key_bytes));
+                texts.push_back(static_cast<double>(line.printed_rows_text));
+                excesses.push_back(frames.back() - texts.back());
+            }
+        }
+    }
+    return {median(frames), median(texts), maximum(excesses)};
+}
+
+struct ScriptRuns {
+    Script script;
+    Work work;
+    Runs runs;
+};
+
+void print_budgets(const std::vector<ScriptRuns>& games, const Runs& floor_runs) {
+    const Summary floor = summarise(floor_runs);
+    std::printf("\nBudgets\n");
+    Runs all_games;
+    for (const ScriptRuns& game : games) {
+        const Summary summary = summarise(game.runs);
+        all_games.insert(all_games.end(), game.runs.begin(), game.runs.end());
+        const std::string name = game.script.name.substr(0, 3);
+        print_budget(("start-up to first byte <= 1.3x floor " + name).c_str(),
+                     format("%.3f ms vs %.3f ms: %.2fx", summary.first_byte_ms, floor.first_byte_ms,
+                            summary.first_byte_ms / floor.first_byte_ms),
+                     summary.first_byte_ms <= start_up_ratio * floor.first_byte_ms);
+        print_budget(
+            ("peak memory (ru_maxrss) <= 1.5x floor " + name).c_str(),
+            format("%.0f kB vs %.0f kB: %.2fx", summary.peak_resident_kb, floor.peak_resident_kb,
+                   summary.peak_resident_kb / floor.peak_resident_kb),
+            summary.peak_resident_kb <= memory_ratio * floor.peak_resident_kb);
+        print_budget(("peak memory (VmHWM) <= 1.5x floor " + name).c_str(),
+                     format("%.0f kB vs %.0f kB: %.2fx", summary.own_peak_kb, floor.own_peak_kb,
+                            summary.own_peak_kb / floor.own_peak_kb),
+                     summary.own_peak_kb <= memory_ratio * floor.own_peak_kb);
+        print_budget(("idle at a prompt: 0 ticks, 0 wake-ups " + name).c_str(),
+                     format("max %.0f ticks, max %.0f wake-ups", summary.idle_ticks_max,
+                            summary.idle_wakeups_max),
+                     summary.idle_ticks_max == 0 && summary.idle_wakeups_max == 0);
+    }
+    const Summary every_game = summarise(all_games);
+    print_budget("echo of one key <= 16 bytes (all keys)",
+                 format("max %.0f bytes, median %.0f", every_game.echo_bytes_max,
+                        every_game.echo_bytes_median),
+                 every_game.echo_bytes_max <= echo_bytes_allowed);
+    print_budget("echo latency <= 1.5x floor (all keys)",
+                 format("%.1f us vs %.1f us: %.2fx", every_game.echo_us, floor.echo_us,
+                        every_game.echo_us / floor.echo_us),
+                 every_game.echo_us <= echo_latency_ratio * floor.echo_us);
+    const Summary short_game = summarise(games[1].runs);
+    const auto text_floor = static_cast<double>(short_game_text_floor());
+    print_budget("short game bytes <= 1.2x its text",
+                 format("%.0f bytes vs %.0f: %.2fx", short_game.total_bytes, text_floor,
+                        short_game.total_bytes / text_floor),
+                 short_game.total_bytes <= short_game_text_ratio * text_floor);
+    const ScrollFigures scroll = scroll_figures(games[2].runs, games[2].script);
+    print_budget("scrolling miss <= its new text + 16 bytes",
+                 format("median %.0f bytes for %.0f of text; worst excess %.0f", scroll.frame_bytes,
+                        scroll.text_bytes, scroll.worst_excess),
+                 scroll.worst_excess <= scroll_overhead_bytes);
+}
+
+// Per-game figures of the series, game by game, each the median over the runs.
+// The response time sums, over the game's keys, the time from a key written
+// to its answer shown: the program's share of the game's wall time.
+struct GameSeries {
+    std::vector<double> bytes;
+    std::vector<double> milliseconds;
+    std::vector<double> resident_kb;
+    std::vector<double> cpu_us;
+};
+
+GameSeries game_series(const Runs& runs, int games) {
+    GameSeries series;
+    for (int game = 0; game < games; ++game) {
+        const std::size_t first = 1 + static_cast<std::size_t>(game) * lines_per_repeated_game;
+        const std::size_t last = first + lines_per_repeated_game - 1;
+        std::vector<double> bytes, times, resident, cpu;
+        for (const RunFigures& run : runs) {
+            double game_bytes = 0;
+            for (std::size_t index = first; index <= last; ++index) {
+                game_bytes += static_cast<double>(run.lines[index].line_bytes);
+            }
+            bytes.push_back(game_bytes);
+            double response = 0;
+            for (std::size_t index = first; index <= last; ++index) {
+                response += run.lines[index].echoes_ms + run.lines[index].end_key_ms;
+            }
+            times.push_back(response);
+            resident.push_back(static_cast<double>(run.lines[last].resident_kb));
+            cpu.push_back(
+                static_cast<double>(run.lines[last].cpu_ns - run.lines[first - 1].cpu_ns) / 1000);
+        }
+        series.bytes.push_back(median(bytes));
+        series.milliseconds.push_back(median(times));
+        series.resident_kb.push_back(median(resident));
+        series.cpu_us.push_back(median(cpu));
+    }
+    return series;
+}
+
+// Game 1 clears the title screen, the others the screen of a won game, so
+// the slope is taken from game 2 on.
+std::vector<double> from_game_two(const std::vector<double>& values) {
+    return {values.begin() + 1, values.end()};
+}
+
+void print_series_row(const char* label, const std::vector<double>& values, int decimals) {
+    std::printf("  %-26s %10.*f %10.*f %10.*f %12.4f\n", label, decimals, values.front(), decimals,
+                values[values.size() / 2 - 1], decimals, values.back(),
+                slope(from_game_two(values)));
+}
+
+void print_flat_budget(const char* name, const char* unit, const std::vector<double>& values,
+                       double allowed) {
+    const std::vector<double> steady = from_game_two(values);
+    const double change = slope(steady) * static_cast<double>(steady.size() - 1);
+    const std::string per_game = std::string("slope %.4f ") + unit + "/game, %.4f over games 2..20";
+    print_budget(name, format(per_game.c_str(), slope(steady), change),
+                 change <= allowed);
+}
+
+void print_series(const Runs& runs, int games) {
+    const GameSeries series = game_series(runs, games);
+    std::printf("\n%d games in a row (seed 42, guess 918, \"ano\"), median of %zu runs\n", games,
+                runs.size());
+    std::printf("  %-26s %10s %10s %10s %12s\n", "per game", "game 1", "game 10", "game 20",
+                "slope 2..20");
+    print_series_row("bytes", series.bytes, 0);
+    print_series_row("response time (ms)", series.milliseconds, 3);
+    print_series_row("CPU time (us)", series.cpu_us, 1);
+    print_series_row("RSS after the game (kB)", series.resident_kb, 0);
+    print_flat_budget("bytes per game flat", "bytes", series.bytes,
+                      flat_bytes_share * median(series.bytes));
+    print_flat_budget("time per game flat", "ms", series.milliseconds,
+                      flat_time_share * median(series.milliseconds));
+    print_flat_budget("memory flat", "kB", series.resident_kb, flat_memory_kb);
+}
+
+Options parse_options(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr,
+                     "usage: %s GAME FLOOR [--runs N] [--idle-seconds S] [--series-runs R]\n",
+                     argv[0]);
+        std::exit(2);
+    }
+    Options options{argv[1], argv[2]};
+    for (int index = 3; index + 1 < argc; index += 2) {
+        const std::string_view name = argv[index];
+        const double value = std::atof(argv[index + 1]);
+        if (name == "--runs") {
+            options.runs = static_cast<int>(value);
+        } else if (name == "--idle-seconds") {
+            options.idle_seconds = value;
+        } else if (name == "--series-runs") {
+            options.series_runs = static_cast<int>(value);
+        }
+    }
+    return options;
+}
+
+Clock::duration seconds(double value) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(value));
+}
+
+// What a forked child holds before it executes anything: the pages fork
+// copies from this runner. A child's ru_maxrss never falls below it.
+long fork_copy_kb() {
+    const pid_t child = fork();
+    if (child == 0) {
+        pause();
+        _exit(0);
+    }
+    const long resident = sample_process(child).resident_kb;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return resident;
+}
+
+void print_notes(const Options& options) {
+    std::printf("whole run: %s against the floor %s\n", options.game.c_str(),
+                options.floor.c_str());
+    std::printf("%d runs of each script, alternating with the floor; idle %.1f s at a prompt\n",
+                options.runs, options.idle_seconds);
+    std::printf(
+        "a forked child holds %ld kB before exec, which its ru_maxrss includes (read from\n"
+        "approximate counters); VmHWM before the last key is the image's own, exact\n",
+        fork_copy_kb());
+}
+
+int run(const Options& options) {
+    print_notes(options);
+    const Script floor_script = floor_title_script();
+    std::vector<ScriptRuns> games{{title_script(), Work::floors, {}},
+                                  {short_game_script(), Work::more, {}},
+                                  {lost_game_script(), Work::more, {}}};
+    const auto idle = seconds(options.idle_seconds);
+    // One discarded run of each warms the page cache and the dynamic loader.
+    run_script(options.floor, floor_script, {});
+    run_script(options.game, games.front().script, {});
+    Runs floor_runs;
+    for (int round = 1; round <= options.runs; ++round) {
+        std::fprintf(stderr, "round %d of %d\n", round, options.runs);
+        for (ScriptRuns& game : games) {
+            game.runs.push_back(run_script(options.game, game.script, idle));
+            floor_runs.push_back(run_script(options.floor, floor_script, idle));
+        }
+    }
+    const Summary floor = summarise(floor_runs);
+    for (const ScriptRuns& game : games) {
+        print_table(game.script, game.work, summarise(game.runs), floor);
+    }
+    std::printf("\nshort game text floor: %zu bytes (text + 2 per line end + 7 per clear)\n",
+                short_game_text_floor());
+    print_budgets(games, floor_runs);
+    Runs series_runs;
+    const Script series = repeated_games_script(options.series_games);
+    for (int round = 1; round <= options.series_runs; ++round) {
+        std::fprintf(stderr, "series %d of %d\n", round, options.series_runs);
+        series_runs.push_back(run_script(options.game, series, {}));
+    }
+    print_series(series_runs, options.series_games);
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    // Line by line, so the tables and the progress on stderr never interleave.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    try {
+        return bench::run(bench::parse_options(argc, argv));
+    } catch (const bench::SessionFailed& failure) {
+        std::fprintf(stderr, "whole_run: %s\n", failure.what());
+        return 1;
+    }
+}
