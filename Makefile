@@ -6,7 +6,7 @@ TEST_FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 PACKAGES   := cmake ninja-build g++ clang pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
-              libclang-rt-14-dev valgrind dpkg-dev
+              libclang-rt-14-dev valgrind strace dpkg-dev
 SUDO       := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 .PHONY: play test deps release debug asan install package bench fuzz clean

@@ -117,13 +117,15 @@ void Terminal::flush() {
     service_signals();
     m_frame.clear();
     m_renderer.render(*m_screen, m_size, m_frame);
+    // Before the write: from its first byte on, a dying or stopped program
+    // must give back the terminal as this frame leaves it.
+    publish_restore();
     // A stop in the middle of the frame leaves the rest unwritten: the
     // terminal is then someone else's, and the next frame repaints.
     const bool complete = m_tty.write_all(m_frame, [this] { return !m_signals->resume_pending(); });
     if (!complete) {
         m_renderer.invalidate();
     }
-    publish_restore();
 }
 
 std::optional<console::KeyCode> Terminal::next_key() {
