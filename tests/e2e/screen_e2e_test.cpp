@@ -13,6 +13,7 @@
 
 #include "console/testing_run_control.h"
 #include "e2e/detached_process.h"
+#include "e2e/job_shell_client.h"
 #include "e2e/pty_session.h"
 #include "e2e/screen_comparison.h"
 #include "e2e/screen_script.h"
@@ -247,28 +248,17 @@ class JobControlTest : public DriverTest {
         options.command.insert(options.command.begin(), JOB_SHELL);
         return options;
     }
-    // The job's process id, which the shell says when it starts it.
-    static pid_t job_of(PtySession& session) {
-        pid_t job = 0;
-        session.wait_until([&] {
-            const auto at = session.output().find("job ");
-            return at != std::string::npos &&
-                   std::sscanf(session.output().c_str() + at, "job %d started", &job) == 1;
-        });
-        return job;
-    }
-    static bool stopped(PtySession& session) { return session.wait_for_text(" stopped"); }
 };
 
 TEST_F(JobControlTest, SuspendGivesTheTerminalBackAndResumeRedrawsTheScreen) {
     PtySession session(job_options({"foreground"}));
-    const pid_t job = job_of(session);
+    const pid_t job = started_job(session);
     ASSERT_GT(job, 0);
     DriverModel model(9, 80);
     ASSERT_TRUE(shows(session, model.screen));
 
     kill(job, SIGTSTP);
-    ASSERT_TRUE(stopped(session)) << session.screen().dump();
+    ASSERT_TRUE(job_stopped(session)) << session.screen().dump();
     EXPECT_EQ(settings_difference(session.settings_at_start(), session.settings_now()), "");
     EXPECT_TRUE(session.screen().cursor_visible());
     EXPECT_TRUE(session.screen().probe_autowrap());
@@ -284,8 +274,8 @@ TEST_F(JobControlTest, SuspendGivesTheTerminalBackAndResumeRedrawsTheScreen) {
 
 TEST_F(JobControlTest, StartedInTheBackgroundItStopsUntouchedThenPlaysInTheForeground) {
     PtySession session(job_options({"background"}));
-    ASSERT_GT(job_of(session), 0);
-    ASSERT_TRUE(stopped(session)) << session.screen().dump();
+    ASSERT_GT(started_job(session), 0);
+    ASSERT_TRUE(job_stopped(session)) << session.screen().dump();
     EXPECT_EQ(settings_difference(session.settings_at_start(), session.settings_now()), "");
     EXPECT_EQ(session.output().find('\x1b'), std::string::npos)
         << "nothing written from the background";

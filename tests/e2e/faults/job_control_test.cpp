@@ -14,7 +14,7 @@ namespace {
 
 TEST(JobControlTest, StartedInTheBackgroundItStopsUntouchedThenPlaysAfterFg) {
     PtySession session(job_options("background"));
-    ASSERT_GT(job_of(session), 0);
+    ASSERT_GT(started_job(session), 0);
     ASSERT_TRUE(job_stopped(session)) << session.screen().dump();
     EXPECT_EQ(settings_difference(session.settings_at_start(), session.settings_now()), "");
     EXPECT_EQ(session.output().find('\x1b'), std::string::npos)

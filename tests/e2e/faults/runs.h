@@ -4,10 +4,10 @@
 
 #include <sched.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "e2e/job_shell_client.h"
 #include "e2e/pty_session.h"
 
 namespace e2e::faults {
@@ -51,23 +51,6 @@ inline PtyOptions job_options(const char* mode, std::vector<std::string> command
     options.command = {JOB_SHELL, mode};
     options.command.insert(options.command.end(), command.begin(), command.end());
     return options;
-}
-
-// The job's process id, which the shell says when it starts it; 0 when it
-// does not say so in time.
-inline pid_t job_of(PtySession& session) {
-    pid_t job = 0;
-    session.wait_until([&] {
-        const auto at = session.output().find("job ");
-        return at != std::string::npos &&
-               std::sscanf(session.output().c_str() + at, "job %d started", &job) == 1;
-    });
-    return job;
-}
-
-// Whether the shell says that its job has stopped.
-inline bool job_stopped(PtySession& session) {
-    return session.wait_for_text(" stopped");
 }
 
 }  // namespace e2e::faults

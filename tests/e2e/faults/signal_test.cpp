@@ -104,7 +104,7 @@ class SuspendTest : public ::testing::TestWithParam<Prompt> {
 TEST_P(SuspendTest, StoppedItLeavesTheTerminalAsFoundContinuedItRedrawsAndGoesOn) {
     const Prompt prompt = GetParam();
     PtySession session(job_options("foreground"));
-    const pid_t job = job_of(session);
+    const pid_t job = started_job(session);
     ASSERT_GT(job, 0);
     ASSERT_TRUE(reach(session, prompt));
     const std::vector<std::string> shown = screen_rows(session.screen());

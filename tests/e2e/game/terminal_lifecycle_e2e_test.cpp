@@ -14,6 +14,7 @@
 #include "e2e/detached_process.h"
 #include "e2e/game/expected_screen.h"
 #include "e2e/game/player.h"
+#include "e2e/job_shell_client.h"
 #include "e2e/terminal_settings.h"
 
 namespace e2e::game {
@@ -75,19 +76,15 @@ Tvuj odhad = ? )";
     PtyOptions options = game_options();
     options.command = {JOB_SHELL, "foreground", BLIKOTARY};
     PtySession session(options);
-    pid_t job = 0;
-    ASSERT_TRUE(session.wait_until([&] {
-        const auto said = session.output().find("job ");
-        return said != std::string::npos &&
-               std::sscanf(session.output().c_str() + said, "job %d started", &job) == 1;
-    }));
+    const pid_t job = started_job(session);
+    ASSERT_GT(job, 0);
     constexpr Answer to_the_second_guess[] = {
         {"? ", "0"}, {"Random Number Seed? ", "42"}, {"Tvuj odhad = ? ", "500"}};
     ASSERT_TRUE(play(session, to_the_second_guess));
     ASSERT_TRUE(shows(session, after_second_guess.up_to({6, 16})));
 
     kill(job, SIGTSTP);
-    ASSERT_TRUE(session.wait_for_text("job " + std::to_string(job) + " stopped"))
+    ASSERT_TRUE(job_stopped(session))
         << session.screen().dump();
     EXPECT_EQ(settings_difference(session.settings_at_start(), session.settings_now()), "");
     EXPECT_NE(session.settings_now().c_lflag & ICANON, 0u) << "cooked while stopped";
