@@ -1,11 +1,12 @@
 // run_script: a key is typed only when the one before it shows, a line only
 // when its prompt stands before the cursor; output is then read until it has
-// been quiet for a moment, so each key's bytes are counted whole.
+// been quiet for a moment, so each key's bytes are counted whole. A moment is
+// the time its bytes were read, before the emulator took them.
 #include "script_runner.h"
 
 #include <sys/wait.h>
 
-#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "process_probe.h"
@@ -14,9 +15,12 @@ namespace bench {
 
 namespace {
 
+using e2e::PtySession;
+
 // Long enough for a frame written with one write() to have arrived whole.
 constexpr std::chrono::milliseconds quiet{20};
 constexpr int bottom_row = 24;
+constexpr auto timeout = e2e::default_timeout;
 
 double milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -26,18 +30,73 @@ double microseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::micro>(duration).count();
 }
 
-std::function<bool(const TerminalMirror&)> shows_before_cursor(std::string text) {
-    return [text = std::move(text)](const TerminalMirror& mirror) {
-        return mirror.text_before_cursor().ends_with(text);
-    };
+// The end of the message of a run that failed.
+std::string within_timeout() {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout).count();
+    return " within " + std::to_string(seconds) + " s";
+}
+
+e2e::PtyOptions program_options(const std::string& program) {
+    e2e::PtyOptions options;
+    options.command = {program};
+    options.environment = {"TERM=xterm", "PATH=/usr/bin:/bin"};
+    return options;
+}
+
+// The cursor's row from column 1 up to the cursor.
+std::string text_before_cursor(const e2e::TerminalEmulator& screen) {
+    const e2e::CursorPosition cursor = screen.cursor();
+    return screen.row_text(cursor.row).substr(0, static_cast<std::size_t>(cursor.column - 1));
+}
+
+// Reads until `text` stands before the cursor after at least one more byte;
+// the time the bytes that put it there were read.
+Clock::time_point await_before_cursor(PtySession& session, const std::string& text,
+                                      std::string_view what) {
+    const std::size_t start = session.output().size();
+    const bool shown = session.wait_until(
+        [&] {
+            return session.output().size() > start &&
+                   text_before_cursor(session.screen()).ends_with(text);
+        },
+        timeout);
+    if (!shown) {
+        throw SessionFailed("no " + std::string(what) + within_timeout());
+    }
+    return *session.last_output_at();
+}
+
+// Reads whatever comes during `duration`; the number of bytes.
+std::size_t read_during(PtySession& session, Clock::duration duration) {
+    const std::size_t start = session.output().size();
+    session.wait_until([] { return false; },
+                       std::chrono::ceil<std::chrono::milliseconds>(duration));
+    return session.output().size() - start;
+}
+
+// Reads until nothing has come for `quiet`.
+void settle(PtySession& session) {
+    for (;;) {
+        const std::size_t seen = session.output().size();
+        if (!session.wait_until([&] { return session.output().size() > seen; }, quiet)) {
+            return;
+        }
+    }
+}
+
+// Returns the moment the key was written.
+Clock::time_point press(PtySession& session, char key) {
+    const auto at = Clock::now();
+    session.type(std::string_view(&key, 1));
+    return at;
 }
 
 EchoFigures type_key(PtySession& session, char key, const std::string& shown) {
-    const std::size_t start = session.bytes_read();
-    const auto sent = session.send(std::string_view(&key, 1));
-    const auto echoed = session.wait_until(shows_before_cursor(shown), "echo of a typed key");
-    session.settle(quiet);
-    return {microseconds(echoed - sent), session.bytes_read() - start};
+    const std::size_t start = session.output().size();
+    const auto sent = press(session, key);
+    const auto echoed = await_before_cursor(session, shown, "echo of a typed key");
+    settle(session);
+    return {microseconds(echoed - sent), session.output().size() - start};
 }
 
 // Returns the echo latencies summed, in milliseconds.
@@ -53,27 +112,33 @@ double type_characters(PtySession& session, const Line& line, const std::string&
     return echoes_us / 1000;
 }
 
-// The text of the bottom rows of the window, where a line typed on the
-// bottom row makes the rows it prints scroll in.
-std::size_t bottom_rows_text(const TerminalMirror& mirror, int count) {
+// The text of the bottom rows of the window, without their trailing blanks,
+// where a line typed on the bottom row makes the rows it prints scroll in.
+std::size_t bottom_rows_text(const e2e::TerminalEmulator& screen, int count) {
     std::size_t text = 0;
     for (int row = bottom_row - count + 1; row <= bottom_row; ++row) {
-        text += mirror.row_text(row).size();
+        const std::string shown = screen.row_text(row);
+        const auto last = shown.find_last_not_of(' ');
+        text += last == std::string::npos ? 0 : last + 1;
     }
     return text;
 }
 
 Clock::time_point await_prompt(PtySession& session, const std::string& prompt) {
-    const auto shown = session.wait_until(shows_before_cursor(prompt), "next prompt");
-    session.settle(quiet);
+    const auto shown = await_before_cursor(session, prompt, "next prompt");
+    settle(session);
     return shown;
 }
 
+// The moment the terminal closed, after the last byte of output.
 Clock::time_point await_end(PtySession& session, RunFigures& figures) {
-    const ProgramExit exit = session.wait_for_exit();
-    figures.peak_resident_kb = exit.usage.ru_maxrss;
-    figures.exit_status = WIFEXITED(exit.status) ? WEXITSTATUS(exit.status) : -1;
-    return exit.terminal_closed;
+    const std::optional<e2e::ExitStatus> exit = session.wait_for_exit(timeout);
+    if (!exit || !session.closed_at()) {
+        throw SessionFailed("the program did not end" + within_timeout());
+    }
+    figures.peak_resident_kb = session.usage_at_exit()->ru_maxrss;
+    figures.exit_status = WIFEXITED(exit->status) ? WEXITSTATUS(exit->status) : -1;
+    return *session.closed_at();
 }
 
 // Types the line and its end key, then waits for the next prompt, or for the
@@ -81,21 +146,21 @@ Clock::time_point await_end(PtySession& session, RunFigures& figures) {
 LineFigures answer_line(PtySession& session, const Line& line, const std::string& prompt,
                         RunFigures& figures) {
     LineFigures answer;
-    const std::size_t start = session.bytes_read();
+    const std::size_t start = session.output().size();
     answer.echoes_ms = type_characters(session, line, prompt, figures);
-    answer.typed_on_bottom_row = session.mirror().cursor_row() == bottom_row;
+    answer.typed_on_bottom_row = session.screen().cursor().row == bottom_row;
     if (!line.next_prompt) {
         // The last look at the program's own memory before it ends.
         figures.own_peak_kb = sample_process(session.pid()).resident_peak_kb;
     }
-    const std::size_t frame_start = session.bytes_read();
-    const auto sent = session.send(std::string_view(&line.end_key, 1));
+    const std::size_t frame_start = session.output().size();
+    const auto sent = press(session, line.end_key);
     const auto answered =
         line.next_prompt ? await_prompt(session, *line.next_prompt) : await_end(session, figures);
     answer.end_key_ms = milliseconds(answered - sent);
-    answer.end_key_bytes = session.bytes_read() - frame_start;
-    answer.line_bytes = session.bytes_read() - start;
-    answer.printed_rows_text = bottom_rows_text(session.mirror(), line.printed_rows);
+    answer.end_key_bytes = session.output().size() - frame_start;
+    answer.line_bytes = session.output().size() - start;
+    answer.printed_rows_text = bottom_rows_text(session.screen(), line.printed_rows);
     if (line.next_prompt) {
         const ProcessSample sample = sample_process(session.pid());
         answer.resident_kb = sample.resident_kb;
@@ -107,19 +172,19 @@ LineFigures answer_line(PtySession& session, const Line& line, const std::string
 // The idle time is measured only once the program sleeps, so the tail of the work
 // that drew the prompt is not counted as idle.
 void wait_until_asleep(PtySession& session) {
-    const auto deadline = Clock::now() + PtySession::timeout;
+    const auto deadline = Clock::now() + timeout;
     while (sample_process(session.pid()).state != 'S') {
         if (Clock::now() >= deadline) {
             throw SessionFailed("the program never went to sleep at the prompt");
         }
-        session.read_during(std::chrono::milliseconds(1));
+        read_during(session, std::chrono::milliseconds(1));
     }
 }
 
 IdleFigures measure_idle(PtySession& session, Clock::duration idle) {
     wait_until_asleep(session);
     const ProcessSample before = sample_process(session.pid());
-    const std::size_t bytes = session.read_during(idle);
+    const std::size_t bytes = read_during(session, idle);
     const ProcessSample after = sample_process(session.pid());
     return {after.cpu_ticks - before.cpu_ticks, after.cpu_ns - before.cpu_ns,
             after.context_switches - before.context_switches, bytes};
@@ -128,13 +193,12 @@ IdleFigures measure_idle(PtySession& session, Clock::duration idle) {
 }  // namespace
 
 RunFigures run_script(const std::string& program, const Script& script, Clock::duration idle) {
-    PtySession session(program);
+    PtySession session(program_options(program));
     RunFigures figures;
-    const auto first_prompt =
-        session.wait_until(shows_before_cursor(script.first_prompt), "first prompt");
-    session.settle(quiet);
-    figures.first_byte_ms = milliseconds(*session.first_byte_at() - session.spawned_at());
-    figures.first_prompt_ms = milliseconds(first_prompt - session.spawned_at());
+    const auto first_prompt = await_before_cursor(session, script.first_prompt, "first prompt");
+    settle(session);
+    figures.first_byte_ms = milliseconds(*session.first_output_at() - session.started_at());
+    figures.first_prompt_ms = milliseconds(first_prompt - session.started_at());
     std::string prompt = script.first_prompt;
     for (std::size_t index = 0; index < script.lines.size(); ++index) {
         const Line& line = script.lines[index];
@@ -147,8 +211,8 @@ RunFigures run_script(const std::string& program, const Script& script, Clock::d
         }
         prompt = *line.next_prompt;
     }
-    figures.total_bytes = session.bytes_read();
-    figures.unknown_sequences = session.mirror().unknown_sequences();
+    figures.total_bytes = session.output().size();
+    figures.unknown_sequences = session.screen().unknown_sequences();
     return figures;
 }
 

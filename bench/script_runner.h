@@ -1,17 +1,27 @@
-// run_script: one run of a program through a script on a fresh terminal, and
-// every figure measured on the way.
+// run_script: one run of a program through a script on a fresh 80x25
+// pseudo-terminal read back through libvterm, and every figure measured on
+// the way.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "pty_session.h"
+#include "e2e/pty_session.h"
 #include "script.h"
 
 namespace bench {
+
+using Clock = e2e::Clock;
+
+// The program did not do in time what the script waited for.
+class SessionFailed : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 struct EchoFigures {
     double latency_us = 0;  // key written -> the character shown
@@ -47,7 +57,7 @@ struct RunFigures {
     long peak_resident_kb = 0;  // ru_maxrss from wait4()
     long own_peak_kb = 0;       // VmHWM just before the last key
     int exit_status = -1;       // the exit code, or -1 for a death by signal
-    std::size_t unknown_sequences = 0;
+    int unknown_sequences = 0;  // what the terminal did not know
 };
 
 RunFigures run_script(const std::string& program, const Script& script, Clock::duration idle);

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/pty_session.h"
+#include "e2e/terminal_emulator.h"
 #include "process_probe.h"
 #include "script_runner.h"
 #include "statistics.h"
@@ -178,7 +180,7 @@ constexpr TableRow table_rows[] = {
     {"idle: wake-ups, max", &Summary::idle_wakeups_max, 0, Ratio::omitted},
     {"idle: bytes written, max", &Summary::idle_bytes_max, 0, Ratio::omitted},
     {"runs not ending with status 0", &Summary::failed_exits, 0, Ratio::omitted},
-    {"sequences the mirror did not know", &Summary::unknown_sequences, 0, Ratio::omitted},
+    {"sequences the terminal did not know", &Summary::unknown_sequences, 0, Ratio::omitted},
 };
 
 void print_figure(double value, int decimals) {
@@ -353,8 +355,7 @@ void print_flat_budget(const char* name, const char* unit, const std::vector<dou
     const std::vector<double> steady = from_game_two(values);
     const double change = slope(steady) * static_cast<double>(steady.size() - 1);
     const std::string per_game = std::string("slope %.4f ") + unit + "/game, %.4f over games 2..20";
-    print_budget(name, format(per_game.c_str(), slope(steady), change),
-                 change <= allowed);
+    print_budget(name, format(per_game.c_str(), slope(steady), change), change <= allowed);
 }
 
 void print_series(const Runs& runs, int games) {
@@ -401,8 +402,11 @@ Clock::duration seconds(double value) {
 }
 
 // What a forked child holds before it executes anything: the pages fork
-// copies from this runner. A child's ru_maxrss never falls below it.
+// copies from this runner, with a terminal emulator alive as at the start of
+// every run. A child's ru_maxrss never falls below it.
 long fork_copy_kb() {
+    const e2e::PtyOptions window;
+    const e2e::TerminalEmulator terminal(window.rows, window.columns);
     const pid_t child = fork();
     if (child == 0) {
         pause();

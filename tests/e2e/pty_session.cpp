@@ -2,6 +2,7 @@
 // before the program could change them; the child becomes a session leader
 // with the pseudo-terminal as its controlling terminal, as in a terminal
 // window. A pidfd lets one poll() wait for output and for the exit alike.
+// Output is timed as it is read, before the emulator takes it.
 #include "e2e/pty_session.h"
 
 #include <fcntl.h>
@@ -98,6 +99,7 @@ PtySession::PtySession(const PtyOptions& options) : m_screen(options.rows, optio
     }
     tcgetattr(m_master, &m_settings_at_start);
 
+    m_started_at = Clock::now();
     m_pid = fork();
     if (m_pid < 0) {
         fail("fork");
@@ -180,6 +182,10 @@ void PtySession::read_available() {
         std::array<char, 4096> buffer;
         const ssize_t got = ::read(m_master, buffer.data(), buffer.size());
         if (got > 0) {
+            m_last_output_at = Clock::now();
+            if (!m_first_output_at) {
+                m_first_output_at = m_last_output_at;
+            }
             const std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
             m_output += bytes;
             m_screen.feed(bytes);
@@ -191,6 +197,7 @@ void PtySession::read_available() {
         } else {
             // EIO: every process has closed the terminal side.
             m_master_closed = true;
+            m_closed_at = Clock::now();
         }
     }
 }
@@ -200,8 +207,10 @@ void PtySession::reap() {
         return;
     }
     int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+    rusage usage{};
+    if (wait4(m_pid, &status, WNOHANG, &usage) == m_pid) {
         m_exit = ExitStatus{status};
+        m_usage_at_exit = usage;
     }
 }
 
@@ -210,15 +219,15 @@ bool PtySession::finished() const {
 }
 
 bool PtySession::wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = Clock::now() + timeout;
     for (;;) {
         read_available();
         reap();
         if (done()) {
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        // Rounded up, so that a wait of a millisecond or less still waits.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (finished() || left.count() <= 0) {
             return false;
         }

@@ -1,10 +1,12 @@
 // PtySession: a program run on a pseudo-terminal of its own, as a user would
 // run it in a terminal window. Its output is read into a TerminalEmulator;
 // tests type keys, resize the window, send signals, compare the terminal
-// settings before and after, and collect the exit status. Every wait polls
-// the terminal with a generous timeout; nothing sleeps.
+// settings before and after, and collect the exit status; the benchmark
+// times the output's arrival. Every wait polls the terminal with a generous
+// timeout; nothing sleeps.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -20,6 +22,7 @@
 namespace e2e {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 inline constexpr std::chrono::milliseconds default_timeout = 10s;
 
 struct PtyOptions {
@@ -59,6 +62,15 @@ class PtySession {
     // Every byte the program wrote to the terminal so far.
     const std::string& output() const { return m_output; }
 
+    // When the program was started; when its first and its latest output
+    // were read; when the terminal side closed because no process held it.
+    Clock::time_point started_at() const { return m_started_at; }
+    std::optional<Clock::time_point> first_output_at() const { return m_first_output_at; }
+    std::optional<Clock::time_point> last_output_at() const { return m_last_output_at; }
+    std::optional<Clock::time_point> closed_at() const { return m_closed_at; }
+    // The program's own resource usage (wait4), once it has ended.
+    const std::optional<rusage>& usage_at_exit() const { return m_usage_at_exit; }
+
     // The terminal's settings before the program started, and now.
     const termios& settings_at_start() const { return m_settings_at_start; }
     termios settings_now() const;
@@ -92,6 +104,11 @@ class PtySession {
     std::string m_output;
     bool m_master_closed = false;
     std::optional<ExitStatus> m_exit;
+    Clock::time_point m_started_at;
+    std::optional<Clock::time_point> m_first_output_at;
+    std::optional<Clock::time_point> m_last_output_at;
+    std::optional<Clock::time_point> m_closed_at;
+    std::optional<rusage> m_usage_at_exit;
 };
 
 }  // namespace e2e

@@ -1,5 +1,5 @@
 // TerminalEmulator: libvterm's screen layer, with callbacks for the few
-// properties that tests look at.
+// properties that tests look at, and fallbacks that count what it ignored.
 #include "e2e/terminal_emulator.h"
 
 #include <vterm.h>
@@ -29,6 +29,33 @@ void on_output(const char* bytes, std::size_t length, void* user) {
     static_cast<EmulatorEvents*>(user)->replies.append(bytes, length);
 }
 
+int count_unknown(void* user) {
+    ++static_cast<EmulatorEvents*>(user)->unknown_sequences;
+    return 1;
+}
+
+int on_unknown_control(unsigned char /*control*/, void* user) {
+    return count_unknown(user);
+}
+
+int on_unknown_control_sequence(const char* /*leader*/, const long /*arguments*/[], int /*count*/,
+                                const char* /*intermediates*/, char /*command*/, void* user) {
+    return count_unknown(user);
+}
+
+int on_unknown_string(const char* /*command*/, std::size_t /*length*/, void* user) {
+    return count_unknown(user);
+}
+
+const VTermParserCallbacks unknown_callbacks = [] {
+    VTermParserCallbacks callbacks{};
+    callbacks.control = on_unknown_control;
+    callbacks.csi = on_unknown_control_sequence;
+    callbacks.osc = on_unknown_string;
+    callbacks.dcs = on_unknown_string;
+    return callbacks;
+}();
+
 const VTermScreenCallbacks screen_callbacks = [] {
     VTermScreenCallbacks callbacks{};
     callbacks.settermprop = on_property;
@@ -46,6 +73,7 @@ TerminalEmulator::TerminalEmulator(int rows, int columns)
     vterm_set_utf8(m_vterm, 1);
     vterm_output_set_callback(m_vterm, on_output, &m_events);
     vterm_screen_set_callbacks(m_screen, &screen_callbacks, &m_events);
+    vterm_screen_set_unrecognised_fallbacks(m_screen, &unknown_callbacks, &m_events);
     vterm_screen_reset(m_screen, 1);
 }
 

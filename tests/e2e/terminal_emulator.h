@@ -22,6 +22,8 @@ struct EmulatorEvents {
     bool cursor_visible = true;
     bool alternate_screen_used = false;
     int bells = 0;
+    // Control characters and sequences libvterm has no meaning for.
+    int unknown_sequences = 0;
     std::string replies;
 };
 
@@ -46,6 +48,7 @@ class TerminalEmulator {
     bool cursor_visible() const { return m_events.cursor_visible; }
     bool alternate_screen_used() const { return m_events.alternate_screen_used; }
     int bells() const { return m_events.bells; }
+    int unknown_sequences() const { return m_events.unknown_sequences; }
     // What the terminal would answer the program (replies to queries).
     std::string take_replies();
 
