@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/process_sample.h"
 #include "e2e/pty_session.h"
 #include "e2e/terminal_emulator.h"
-#include "process_probe.h"
 #include "script_runner.h"
 #include "statistics.h"
 
@@ -412,7 +412,7 @@ long fork_copy_kb() {
         pause();
         _exit(0);
     }
-    const long resident = sample_process(child).resident_kb;
+    const long resident = e2e::sample_process(child).resident_kb;
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     return resident;

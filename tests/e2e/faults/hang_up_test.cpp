@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "e2e/faults/game_prompts.h"
-#include "e2e/faults/process_probe.h"
 #include "e2e/faults/row_name.h"
 #include "e2e/faults/runs.h"
+#include "e2e/process_sample.h"
 
 namespace e2e::faults {
 namespace {
@@ -21,6 +21,7 @@ namespace {
 using faults::PrintTo;
 
 using std::chrono::duration_cast;
+using Microseconds = std::chrono::microseconds;
 
 // Killed by the signal it got, or ended by the hang-up it noticed itself. The
 // kernel wakes the program's poll() before it sends the signal, so when the
@@ -58,8 +59,9 @@ TEST_P(HangUpTest, ProgramIsGoneAtOnceWithoutSpinning) {
     ASSERT_TRUE(reach(session, Prompt::guess));
 
     const Microseconds reaped_before = reaped_children_cpu_time();
-    const auto used_before = cpu_time_of(session.pid());
-    ASSERT_TRUE(used_before.has_value()) << "no CPU time in /proc for " << session.pid();
+    const auto used_before =
+        duration_cast<Microseconds>(std::chrono::nanoseconds{sample_process(session.pid()).cpu_ns});
+    ASSERT_GT(used_before.count(), 0) << "no CPU time in /proc for " << session.pid();
     const auto hung_up = std::chrono::steady_clock::now();
     session.hang_up();
     // Generous: the figure that matters is the time measured, reported below.
@@ -69,7 +71,7 @@ TEST_P(HangUpTest, ProgramIsGoneAtOnceWithoutSpinning) {
     EXPECT_TRUE(ends_as(*exit, row.ending)) << exit->describe();
 
     // The whole life's CPU time, once reaped, less what it had used before.
-    const Microseconds after_hang_up = reaped_children_cpu_time() - reaped_before - *used_before;
+    const Microseconds after_hang_up = reaped_children_cpu_time() - reaped_before - used_before;
     EXPECT_LT(after_hang_up, Microseconds{100'000}) << "CPU time used after the hang-up";
 
     RecordProperty("gone_after_us", std::to_string(took.count()));
@@ -79,7 +81,7 @@ TEST_P(HangUpTest, ProgramIsGoneAtOnceWithoutSpinning) {
         "(%lld us before)\n",
         row.name, static_cast<long long>(took.count()), exit->describe().c_str(),
         static_cast<long long>(after_hang_up.count()),
-        static_cast<long long>(used_before->count()));
+        static_cast<long long>(used_before.count()));
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheGuessPrompt, HangUpTest, ::testing::ValuesIn(hang_up_cases),

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "e2e/faults/game_prompts.h"
-#include "e2e/faults/process_probe.h"
 #include "e2e/faults/row_name.h"
 #include "e2e/faults/runs.h"
+#include "e2e/process_sample.h"
 
 namespace e2e::faults {
 namespace {
@@ -61,8 +61,8 @@ TEST_P(PasteTest, LineKeepsItsFirst255CharactersMemoryStaysAndEnterWorks) {
     const PasteCase& row = GetParam();
     PtySession session(game_options());
     ASSERT_TRUE(reach(session, row.prompt));
-    const auto peak_before = peak_resident_kib(session.pid());
-    ASSERT_TRUE(peak_before.has_value());
+    const long peak_before = sample_process(session.pid()).resident_peak_kb;
+    ASSERT_GT(peak_before, 0);
 
     const std::string paste = pasted_text();
     const auto paste_start = std::chrono::steady_clock::now();
@@ -88,14 +88,14 @@ TEST_P(PasteTest, LineKeepsItsFirst255CharactersMemoryStaysAndEnterWorks) {
         std::chrono::steady_clock::now() - paste_start);
 
     // Every pasted byte has been taken by now.
-    const auto peak_after = peak_resident_kib(session.pid());
-    ASSERT_TRUE(peak_after.has_value());
-    EXPECT_LT(*peak_after - *peak_before, allowed_growth_kib);
+    const long peak_after = sample_process(session.pid()).resident_peak_kb;
+    ASSERT_GT(peak_after, 0);
+    EXPECT_LT(peak_after - peak_before, allowed_growth_kib);
     std::printf(
         "[ figures  ] paste at %s: taken in %lld ms, peak RSS %ld KiB before, %ld KiB after\n",
-        row.name, static_cast<long long>(paste_time.count()), *peak_before, *peak_after);
-    RecordProperty("peak_rss_before_kib", std::to_string(*peak_before));
-    RecordProperty("peak_rss_after_kib", std::to_string(*peak_after));
+        row.name, static_cast<long long>(paste_time.count()), peak_before, peak_after);
+    RecordProperty("peak_rss_before_kib", std::to_string(peak_before));
+    RecordProperty("peak_rss_after_kib", std::to_string(peak_after));
 }
 
 INSTANTIATE_TEST_SUITE_P(OneMebibyte, PasteTest, ::testing::ValuesIn(paste_cases), RowName());

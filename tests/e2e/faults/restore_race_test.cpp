@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "e2e/faults/game_prompts.h"
-#include "e2e/faults/process_probe.h"
 #include "e2e/faults/row_name.h"
 #include "e2e/faults/runs.h"
 #include "e2e/faults/terminal_given_back.h"
+#include "e2e/process_sample.h"
 
 namespace e2e::faults {
 namespace {

@@ -1,14 +1,17 @@
 // ProcessSample: read from the text files of /proc; a field that cannot be read
 // stays 0, which the caller sees as an implausible figure rather than a crash.
-#include "process_probe.h"
+#include "e2e/process_sample.h"
+
+#include <sys/resource.h>
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-namespace bench {
+namespace e2e {
 
 namespace {
 
@@ -61,4 +64,34 @@ ProcessSample sample_process(pid_t pid) {
     return sample;
 }
 
-}  // namespace bench
+bool reaches_state(pid_t pid, char state, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (sample_process(pid).state != state) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+std::optional<pid_t> first_child_of(pid_t pid) {
+    std::istringstream children(
+        proc_file(pid, ("task/" + std::to_string(pid) + "/children").c_str()));
+    pid_t child = 0;
+    if (children >> child) {
+        return child;
+    }
+    return std::nullopt;
+}
+
+std::chrono::microseconds reaped_children_cpu_time() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto micro = [](const timeval& time) {
+        return std::chrono::microseconds{time.tv_sec * 1'000'000L + time.tv_usec};
+    };
+    return micro(usage.ru_utime) + micro(usage.ru_stime);
+}
+
+}  // namespace e2e

@@ -1,0 +1,38 @@
+// ProcessSample: what /proc tells about a running child: CPU time in clock
+// ticks and in nanoseconds, context switches (its wake-ups), memory, state;
+// and the little more that tests ask of /proc and of the children reaped.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace e2e {
+
+struct ProcessSample {
+    char state = '?';           // R, S, ... from /proc/<pid>/stat
+    long cpu_ticks = 0;         // utime + stime
+    std::uint64_t cpu_ns = 0;   // time on a CPU, from /proc/<pid>/schedstat
+    long context_switches = 0;  // voluntary + nonvoluntary
+    long resident_kb = 0;       // VmRSS
+    long anonymous_kb = 0;      // RssAnon, the part a fork copies
+    long resident_peak_kb = 0;  // VmHWM: this image's own high-water mark
+};
+
+// A field that cannot be read stays 0 ('?' for the state).
+ProcessSample sample_process(pid_t pid);
+
+// Whether the process is in `state` or enters it within the timeout; looks
+// again and again, for states that no output announces.
+bool reaches_state(pid_t pid, char state, std::chrono::milliseconds timeout);
+
+// The first child of a process; nothing while it has none.
+std::optional<pid_t> first_child_of(pid_t pid);
+
+// User and system time of every child this process has reaped so far, which
+// covers a child's whole life once it has ended.
+std::chrono::microseconds reaped_children_cpu_time();
+
+}  // namespace e2e
