@@ -73,6 +73,17 @@ class DriverTest : public ::testing::Test {
         EXPECT_TRUE(session.screen().probe_autowrap());
         EXPECT_EQ(output_violations(session.output()), "");
     }
+
+    // The driver's closing key ends it with status 0, its report on the
+    // screen, and the terminal given back.
+    void end_with_the_key(PtySession& session, console::Screen& model) {
+        session.type("k");
+        const auto exit = session.wait_for_exit();
+        ASSERT_TRUE(exit.has_value());
+        EXPECT_TRUE(exit->exited_with(0)) << exit->describe();
+        report_key(model, KeyCode::of_character('k'));
+        expect_given_back(session, model);
+    }
 };
 
 class RandomScreenTest : public DriverTest, public ::testing::WithParamInterface<std::uint32_t> {};
@@ -83,12 +94,7 @@ TEST_P(RandomScreenTest, TerminalShowsTheModelAndIsGivenBackAfterTheKey) {
     DriverModel model(seed, 80);
     ASSERT_TRUE(shows(session, model.screen)) << "seed " << seed;
 
-    session.type("k");
-    const auto exit = session.wait_for_exit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_TRUE(exit->exited_with(0)) << exit->describe();
-    report_key(model.screen, KeyCode::of_character('k'));
-    expect_given_back(session, model.screen);
+    end_with_the_key(session, model.screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomScreenTest, ::testing::Range(1u, 51u));
@@ -283,12 +289,7 @@ TEST_F(JobControlTest, StartedInTheBackgroundItStopsUntouchedThenPlaysInTheForeg
     session.send_signal(SIGUSR1);  // fg
     DriverModel model(9, 80);
     ASSERT_TRUE(shows(session, model.screen));
-    session.type("k");
-    const auto exit = session.wait_for_exit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_TRUE(exit->exited_with(0)) << exit->describe();
-    report_key(model.screen, KeyCode::of_character('k'));
-    expect_given_back(session, model.screen);
+    end_with_the_key(session, model.screen);
 }
 
 TEST_F(JobControlTest, KeysNeverTakenStayInTheTerminalForWhatRunsNext) {

@@ -41,12 +41,7 @@ TEST_P(DescriptorTest, GamePlaysNormallyOnItsTerminal) {
     EXPECT_TRUE(session.wait_for_text("Uhadl jsi ho na  2  pokusu!! Pojd si zahrat znovu ..."))
         << session.screen().dump();
 
-    session.type("ne\r");
-    const auto exit = session.wait_for_exit();
-    ASSERT_TRUE(exit.has_value()) << session.screen().dump();
-    EXPECT_TRUE(exit->exited_with(0))
-        << "the shell passes the job's status on: " << exit->describe();
-    EXPECT_TRUE(terminal_given_back(session));
+    expect_ne_ends_with_the_terminal_given_back(session);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inherited, DescriptorTest, ::testing::ValuesIn(descriptor_cases),

@@ -24,12 +24,7 @@ TEST(JobControlTest, StartedInTheBackgroundItStopsUntouchedThenPlaysAfterFg) {
     session.send_signal(SIGUSR1);  // the shell's fg
     ASSERT_TRUE(reach(session, Prompt::guess));
     ASSERT_TRUE(answer(session, "918", Prompt::replay_after_win));
-    session.type("ne\r");
-    const auto exit = session.wait_for_exit();
-    ASSERT_TRUE(exit.has_value()) << session.screen().dump();
-    EXPECT_TRUE(exit->exited_with(0))
-        << "the shell passes the job's status on: " << exit->describe();
-    EXPECT_TRUE(terminal_given_back(session));
+    expect_ne_ends_with_the_terminal_given_back(session);
 }
 
 }  // namespace

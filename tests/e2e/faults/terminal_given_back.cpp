@@ -52,4 +52,13 @@ bool scroll_region_reset(TerminalEmulator& screen) {
     return ::testing::AssertionFailure() << faults << "the screen at the end:\n" << screen_shown;
 }
 
+void expect_ne_ends_with_the_terminal_given_back(PtySession& session) {
+    session.type("ne\r");
+    const auto exit = session.wait_for_exit();
+    ASSERT_TRUE(exit.has_value()) << session.screen().dump();
+    EXPECT_TRUE(exit->exited_with(0))
+        << "the shell passes the job's status on: " << exit->describe();
+    EXPECT_TRUE(terminal_given_back(session));
+}
+
 }  // namespace e2e::faults

@@ -18,4 +18,9 @@ namespace e2e::faults {
 // scroll region set; writes to the bottom rows of the emulator.
 bool scroll_region_reset(TerminalEmulator& screen);
 
+// Answers "ne" at the replay prompt after a win, which ends the game; under
+// the job-control shell, which passes the job's status on, the run must end
+// with status 0 and the terminal given back.
+void expect_ne_ends_with_the_terminal_given_back(PtySession& session);
+
 }  // namespace e2e::faults
