@@ -13,7 +13,6 @@
 #include "console/number.h"
 #include "console/parse_number.h"
 #include "console/screen.h"
-#include "console/testing_run_control.h"
 #include "platform/renderer.h"
 #include "platform/terminal_size.h"
 
@@ -125,8 +124,7 @@ std::string full_screen_text() {
 }
 
 void screen_write_full_screen(benchmark::State& state) {
-    console::TestingRunControl run;
-    Screen screen(width, run);
+    Screen screen(width);
     const std::string text = full_screen_text();
     for (auto _ : state) {
         screen.write_text(text);
@@ -158,8 +156,7 @@ void fill_with_lines(Screen& screen) {
 }
 
 void screen_scroll_one_line(benchmark::State& state) {
-    console::TestingRunControl run;
-    Screen screen(width, run);
+    Screen screen(width);
     fill_with_lines(screen);
     std::size_t next = 0;
     for (auto _ : state) {
@@ -176,8 +173,7 @@ void set_frame_counter(benchmark::State& state, std::size_t bytes) {
 
 // Forgets the terminal each time, so every frame repaints the whole screen.
 void render_full_repaint(benchmark::State& state) {
-    console::TestingRunControl run;
-    Screen screen(width, run);
+    Screen screen(width);
     screen.write_text(full_screen_text());
     platform::Renderer renderer(width);
     std::string out;
@@ -193,9 +189,8 @@ BENCHMARK(render_full_repaint);
 
 // Two screens that differ in every cell, shown in turn.
 void render_full_change(benchmark::State& state) {
-    console::TestingRunControl run;
-    Screen first(width, run);
-    Screen second(width, run);
+    Screen first(width);
+    Screen second(width);
     std::string text = full_screen_text();
     first.write_text(text);
     for (char& letter : text) {
@@ -219,8 +214,7 @@ BENCHMARK(render_full_change);
 // The screen scrolls by one line and the renderer shows it; compare with
 // screen_scroll_one_line for the renderer's share.
 void render_scroll_one_line(benchmark::State& state) {
-    console::TestingRunControl run;
-    Screen screen(width, run);
+    Screen screen(width);
     fill_with_lines(screen);
     platform::Renderer renderer(width);
     std::string out;
@@ -240,8 +234,7 @@ BENCHMARK(render_scroll_one_line);
 // One typed character shown at the cursor, as the line editor echoes it; the
 // row is cleared out of the timing before it fills up.
 void render_echo(benchmark::State& state) {
-    console::TestingRunControl run;
-    Screen screen(width, run);
+    Screen screen(width);
     screen.set_cursor_visibility(console::CursorVisibility::shown);
     platform::Renderer renderer(width);
     std::string out;

@@ -9,7 +9,6 @@
 // (13 is Enter, 8 Backspace, 27 Escape).
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +21,8 @@
 #include "check_invariant.h"
 #include "check_screen.h"
 #include "console/key_code.h"
-#include "console/scripted_key_source.h"
+#include "console/testing_platform.h"
 #include "game/machine.h"
-#include "runtime/runtime.h"
 
 namespace {
 
@@ -125,19 +123,17 @@ std::vector<Turn> turns_of(const std::uint8_t* data, std::size_t size) {
 // lets that wait end without a key, so that the game notices it.
 class Typist {
   public:
-    Typist(std::vector<Turn> turns, console::ScriptedKeySource& source,
-           std::atomic<bool>& break_requested)
-        : m_turns(std::move(turns)), m_source(source), m_break_requested(break_requested) {}
+    Typist(std::vector<Turn> turns, console::ScriptedPlatform& platform)
+        : m_turns(std::move(turns)), m_platform(platform) {}
 
     void on_wait() {
         while (m_next < m_turns.size()) {
             const Turn& turn = m_turns[m_next++];
             for (const KeyCode key : turn.keys) {
-                m_source.press(key);
+                m_platform.press(key);
             }
             if (turn.requests_break) {
-                m_break_requested = true;
-                m_source.empty_waits_allowed = m_source.empty_waits + 1;
+                m_platform.break_requested = true;
             }
             if (!turn.keys.empty() || turn.requests_break) {
                 return;
@@ -148,14 +144,12 @@ class Typist {
   private:
     std::vector<Turn> m_turns;
     std::size_t m_next = 0;
-    console::ScriptedKeySource& m_source;
-    std::atomic<bool>& m_break_requested;
+    console::ScriptedPlatform& m_platform;
 };
 
 void run_to_its_end(game::Machine& machine) {
     try {
-        machine.flow.run();
-    } catch (const runtime::RunEnded&) {
+        machine.run();
     } catch (const console::ScriptExhausted&) {
     } catch (const std::exception& unexpected) {
         std::fprintf(stderr, "the game ended by an exception: %s\n", unexpected.what());
@@ -180,15 +174,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool narrow = size > 0 && data[0] == narrow_display;
     const std::size_t skipped = narrow ? 1 : 0;
 
-    std::atomic<bool> break_requested{false};
-    console::ScriptedKeySource source;
-    Typist typist(turns_of(data + skipped, size - skipped), source, break_requested);
-    source.on_wait = [&typist] { typist.on_wait(); };
-    console::CountingScreenSink sink;
-    game::Machine machine(narrow ? 40 : 80, source, sink, break_requested);
+    console::ScriptedPlatform platform;
+    Typist typist(turns_of(data + skipped, size - skipped), platform);
+    platform.on_wait = [&typist] { typist.on_wait(); };
+    game::Machine machine(narrow ? 40 : 80, platform);
 
     run_to_its_end(machine);
-    fuzz::check_screen(machine.screen);
+    fuzz::check_screen(machine.console.screen());
     check_variables(machine.flow.variables());
     return 0;
 }

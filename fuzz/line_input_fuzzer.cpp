@@ -17,12 +17,11 @@
 
 #include "check_invariant.h"
 #include "check_screen.h"
+#include "console/console.h"
 #include "console/key_code.h"
-#include "console/key_queue.h"
 #include "console/line_input.h"
 #include "console/screen.h"
-#include "console/scripted_key_source.h"
-#include "console/testing_run_control.h"
+#include "console/testing_platform.h"
 
 namespace {
 
@@ -115,7 +114,7 @@ void check_line(std::string_view line, const std::string& expected) {
     check_invariant(line == expected, "the line is what the editing keys made");
 }
 
-void read_fields(LineInput& input, const console::Screen& screen, std::uint8_t kinds) {
+void read_fields(console::Console& input, const console::Screen& screen, std::uint8_t kinds) {
     const std::string line(input.line());
     const console::Position cursor = screen.cursor();
     for (int field = 0; field < fields_per_line; ++field) {
@@ -144,15 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<KeyCode> keys = keys_of(data + header, size - header);
     const std::vector<std::string> expected = expected_lines(keys);
 
-    console::ScriptedKeySource source;
+    console::ScriptedPlatform platform;
     for (const KeyCode key : keys) {
-        source.press(key);
+        platform.press(key);
     }
-    console::CountingScreenSink sink;
-    console::TestingRunControl run;
-    console::Screen screen(width, run);
-    console::KeyQueue queue(source, sink, run);
-    LineInput input(screen, queue, run);
+    console::Console input(width, platform);
+    const console::Screen& screen = input.screen();
 
     for (const std::string& line : expected) {
         if (form.kind == StatementForm::Kind::editor_only) {
@@ -167,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check_cursor(screen);
         read_fields(input, screen, data[1]);
     }
-    check_invariant(run.faults.empty(), "typing records no fault");
+    check_invariant(!input.take_pending_error(), "typing records no fault");
     try {
         input.read_line();
         check_invariant(false, "a line without Enter never completes");

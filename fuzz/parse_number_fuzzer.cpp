@@ -1,17 +1,17 @@
-// Fuzzes parse_number and store_number on any text. The text is an exactly
+// Fuzzes parse_number and round_to_number on any text. The text is an exactly
 // sized heap copy, so AddressSanitizer sees any read past the count.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "check_invariant.h"
 #include "console/number.h"
 #include "console/parse_number.h"
-#include "console/store_number.h"
-#include "console/testing_run_control.h"
+#include "console/round_to_number.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ constexpr std::size_t max_input = 4096;
 // Halfway between the largest finite single and 2^128: from here on the
 // rounding to nearest, ties to even, gives an infinity.
 constexpr Extended overflow_threshold = 0x1p128L - 0x1p103L;
-constexpr Number untouched = 12345.678f;
 
 class HeapText {
   public:
@@ -72,17 +71,13 @@ bool is_nearest_single(Extended value, Number stored) {
 }
 
 void check_store(Extended value) {
-    console::TestingRunControl run;
-    Number target = untouched;
-    console::store_number(value, target, run);
+    const std::optional<Number> rounded = console::round_to_number(value);
     if (std::fabs(value) >= overflow_threshold) {
-        check_invariant(
-            run.faults.size() == 1 && run.faults[0].fault == console::FaultKind::overflow,
-            "a value beyond the singles records exactly one overflow");
-        check_invariant(target == untouched, "an overflow stores nothing");
+        check_invariant(!rounded, "a value beyond the singles is an overflow");
         return;
     }
-    check_invariant(run.faults.empty(), "a value within the singles records no fault");
+    check_invariant(rounded.has_value(), "a value within the singles is no overflow");
+    const Number target = *rounded;
     check_invariant(std::isfinite(target), "a stored value is a finite single");
     check_invariant(std::signbit(target) == std::signbit(value), "storing keeps the sign");
     check_invariant(is_nearest_single(value, target), "storing rounds to the nearest single");

@@ -1,50 +1,44 @@
-// The program: the real terminal wired into the console, then start_program.
+// The program: the real terminal as the console's platform, and the run
+// from its start-up checks to the terminal given back.
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "game/machine.h"
 #include "platform/terminal.h"
-#include "runtime/start_program.h"
+#include "runtime/settings.h"
 
 namespace {
 
-// What start-up needs from this process: the terminal and the run's objects.
-class TerminalHost final : public runtime::ProgramHost {
-  public:
-    explicit TerminalHost(platform::Terminal& terminal) : m_terminal(terminal) {}
+constexpr int status_played = 0;
 
-    void install_handlers() override { m_terminal.install_handlers(m_break_requested); }
-    void remove_handlers() override { m_terminal.remove_handlers(); }
-    void obtain_memory() override {
-        m_machine = std::make_unique<game::Machine>(m_terminal.width(), m_terminal, m_terminal,
-                                                    m_break_requested);
-        m_terminal.show(m_machine->screen);
+// Every end of the run comes back here, with exit status 0.
+int start_program(platform::Terminal& terminal) {
+    // Read as the console always did; this hardware offers neither choice,
+    // so neither setting changes anything here.
+    [[maybe_unused]] const runtime::Settings settings = runtime::read_settings(environ);
+    std::unique_ptr<game::Machine> machine;
+    try {
+        machine = std::make_unique<game::Machine>(terminal.width(), terminal);
+    } catch (const std::bad_alloc&) {
+        terminal.write_message("Program too big to fit in memory");
+        return status_played;
     }
-    void take_console() override { m_terminal.take_console(); }
-    void run_game() override {
-        try {
-            m_machine->flow.run();
-        } catch (const platform::TerminalGone&) {
-            // Nobody is left to see the end; it is a normal end all the same.
-        }
+    try {
+        terminal.take_console();
+        machine->run();
+    } catch (const platform::TerminalGone&) {
+        // Nobody is left to see the end; it is a normal end all the same.
     }
-    void give_back_console() override {
-        try {
-            m_terminal.give_back_console();
-        } catch (const platform::TerminalGone&) {
-        }
+    try {
+        terminal.give_back_console();
+    } catch (const platform::TerminalGone&) {
     }
-    void write_message(std::string_view message) override { m_terminal.write_message(message); }
-
-private:
-    platform::Terminal& m_terminal;
-    std::atomic<bool> m_break_requested{false};
-    std::unique_ptr<game::Machine> m_machine;
-};
+    return status_played;
+}
 
 }  // namespace
 
@@ -53,8 +47,7 @@ int main() {
     if (!terminal.usable()) {
         const std::string_view reason = terminal.unusable_reason();
         std::fprintf(stderr, "%.*s\n", static_cast<int>(reason.size()), reason.data());
-        return 0;
+        return status_played;
     }
-    TerminalHost host(terminal);
-    return runtime::start_program(environ, host);
+    return start_program(terminal);
 }

@@ -1,7 +1,5 @@
-// LineInput: the line editor and the field reads of the input statement.
+// LineInput: the line editor's keys and the field reads of the input statement.
 #include "console/line_input.h"
-
-#include <new>
 
 #include "console/parse_number.h"
 
@@ -15,7 +13,6 @@ constexpr std::uint8_t enter = 13;
 constexpr std::uint8_t erase_step = 29;  // cursor left
 constexpr std::uint8_t first_printable = 32;
 constexpr std::uint8_t last_printable = 126;
-constexpr ErrorNumber no_room_for_text = 14;
 
 enum class EditAction { type, erase, erase_line, finish, ignore };
 
@@ -44,65 +41,48 @@ bool is_blank(char character) {
 
 }  // namespace
 
-LineInput::LineInput(Screen& screen, KeyQueue& keys, RunControl& run)
-    : m_screen(screen), m_keys(keys), m_run(run) {}
-
-void LineInput::read_line() {
+void LineInput::start_line() {
     m_length = 0;
     m_read = 0;
-    const CursorVisibility earlier = m_screen.cursor_visibility();
-    m_screen.set_cursor_visibility(CursorVisibility::shown);
-    for (;;) {
-        const KeyCode key = m_keys.take_key();
-        switch (action_for(key)) {
-            case EditAction::type:
-                append(key.character);
-                break;
-            case EditAction::erase:
-                erase_last();
-                break;
-            case EditAction::erase_line:
-                while (m_length > 0) {
-                    erase_last();
-                }
-                break;
-            case EditAction::finish:
-                m_screen.set_cursor_visibility(earlier);
-                return;
-            case EditAction::ignore:
-                break;
-        }
-    }
 }
 
-void LineInput::append(std::uint8_t character) {
+bool LineInput::edit(KeyCode key, Screen& screen) {
+    switch (action_for(key)) {
+        case EditAction::type:
+            append(key.character, screen);
+            break;
+        case EditAction::erase:
+            erase_last(screen);
+            break;
+        case EditAction::erase_line:
+            while (m_length > 0) {
+                erase_last(screen);
+            }
+            break;
+        case EditAction::finish:
+            return true;
+        case EditAction::ignore:
+            break;
+    }
+    return false;
+}
+
+void LineInput::append(std::uint8_t character, Screen& screen) {
     if (m_length == max_line_length) {
         return;
     }
     m_line[m_length++] = static_cast<char>(character);
-    m_screen.write_char(character);
+    screen.write_char(character);
 }
 
-void LineInput::erase_last() {
+void LineInput::erase_last(Screen& screen) {
     if (m_length == 0) {
         return;
     }
     --m_length;
-    m_screen.write_char(erase_step);
-    m_screen.write_char(Screen::blank);
-    m_screen.write_char(erase_step);
-}
-
-void LineInput::begin_statement(std::string_view prompt, StatementOptions options) {
-    m_screen.write_text(prompt);
-    if (options.question_mark == QuestionMark::on) {
-        m_screen.write_char('?');
-        m_screen.write_char(Screen::blank);
-    }
-    read_line();
-    if (options.line_end == LineEnd::on) {
-        m_screen.end_line();
-    }
+    screen.write_char(erase_step);
+    screen.write_char(Screen::blank);
+    screen.write_char(erase_step);
 }
 
 bool LineInput::at(char character) const {
@@ -151,13 +131,7 @@ Text LineInput::next_text() {
     if (at(',')) {
         ++m_read;
     }
-    Text field;
-    try {
-        field.assign(line().substr(first, end - first));
-    } catch (const std::bad_alloc&) {
-        m_run.raise_error(no_room_for_text, inside_operation);
-    }
-    return field;
+    return Text(line().substr(first, end - first));
 }
 
 }  // namespace console

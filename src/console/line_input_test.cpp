@@ -1,9 +1,11 @@
+// The input statement and its line editor, driven through the console as the
+// game drives it.
 #include "console/line_input.h"
 
 #include <gtest/gtest.h>
 
-#include "console/scripted_key_source.h"
-#include "console/testing_run_control.h"
+#include "console/console.h"
+#include "console/testing_platform.h"
 #include "console/testing_screen.h"
 
 namespace console {
@@ -19,23 +21,20 @@ class LineInputTest : public ::testing::Test {
   protected:
     std::string row(int number) const { return console::trimmed_row(screen, number); }
 
-    TestingRunControl run;
-    ScriptedKeySource source;
-    CountingScreenSink sink;
-    Screen screen{80, run};
-    KeyQueue keys{source, sink, run};
-    LineInput input{screen, keys, run};
+    ScriptedPlatform source;
+    Console console{80, source};
+    const Screen& screen = console.screen();
 };
 
 TEST_F(LineInputTest, StatementWritesPromptQuestionMarkLineAndOneLineEnd) {
     source.type("500\r");
-    input.begin_statement("Chces znovu (Ano,Ne)");
+    console.begin_statement("Chces znovu (Ano,Ne)");
     EXPECT_EQ(row(1), "Chces znovu (Ano,Ne)? 500");
     EXPECT_EQ(screen.cursor(), (Position{2, 1})) << "Enter writes nothing; one line end";
-    EXPECT_EQ(input.line(), "500");
+    EXPECT_EQ(console.line(), "500");
 
     source.type("x\r");
-    input.begin_statement("no mark ", {QuestionMark::off, LineEnd::off});
+    console.begin_statement("no mark ", {QuestionMark::off, LineEnd::off});
     EXPECT_EQ(row(2), "no mark x");
     EXPECT_EQ(screen.cursor(), (Position{2, 10}));
 }
@@ -63,29 +62,29 @@ TEST_F(LineInputTest, TypedLinesGiveTheirNumericAndTextFields) {
     };
     for (const Case& c : cases) {
         source.type(c.typed + "\r" + c.typed + "\r");
-        input.begin_statement("");
-        EXPECT_EQ(input.next_number(), c.number) << '"' << c.typed << '"';
-        input.begin_statement("");
-        EXPECT_EQ(input.next_text(), c.text) << '"' << c.typed << '"';
+        console.begin_statement("");
+        EXPECT_EQ(console.next_number(), c.number) << '"' << c.typed << '"';
+        console.begin_statement("");
+        EXPECT_EQ(console.next_text(), c.text) << '"' << c.typed << '"';
     }
 }
 
 TEST_F(LineInputTest, FieldsOfOneStatementReadOnFromTheSameLine) {
     source.type("12abc, next\r");
-    input.begin_statement("");
-    EXPECT_EQ(input.next_number(), 12);
-    EXPECT_EQ(input.next_text(), "abc") << "a numeric field leaves the letters in the line";
-    EXPECT_EQ(input.next_text(), "next");
-    EXPECT_EQ(input.next_text(), "") << "a missing field is empty";
-    EXPECT_EQ(input.next_number(), 0);
+    console.begin_statement("");
+    EXPECT_EQ(console.next_number(), 12);
+    EXPECT_EQ(console.next_text(), "abc") << "a numeric field leaves the letters in the line";
+    EXPECT_EQ(console.next_text(), "next");
+    EXPECT_EQ(console.next_text(), "") << "a missing field is empty";
+    EXPECT_EQ(console.next_number(), 0);
 }
 
 TEST_F(LineInputTest, LineHoldsAtMost255AndTakesOneMoreAfterAnErase) {
     source.type(std::string(300, 'a'));
     source.press(backspace);
     source.type("bc\r");
-    input.read_line();
-    EXPECT_EQ(input.line(), std::string(254, 'a') + "b");
+    console.read_line();
+    EXPECT_EQ(console.line(), std::string(254, 'a') + "b");
     // 255 cells from column 1: three full rows and 15 on the fourth.
     EXPECT_EQ(row(4), std::string(14, 'a') + "b");
     EXPECT_EQ(screen.cursor(), (Position{4, 16}));
@@ -100,18 +99,18 @@ TEST_F(LineInputTest, ErasingNeverReachesThePrompt) {
     source.press(left_arrow);
     source.press(left_arrow);
     source.type("\r");
-    input.begin_statement("Tvuj odhad = ", {QuestionMark::on, LineEnd::off});
+    console.begin_statement("Tvuj odhad = ", {QuestionMark::on, LineEnd::off});
     EXPECT_EQ(row(1), "Tvuj odhad = ?");
     EXPECT_EQ(screen.cursor(), (Position{1, 16}));
-    EXPECT_EQ(input.line(), "");
+    EXPECT_EQ(console.line(), "");
 }
 
 TEST_F(LineInputTest, EscapeErasesTheWholeLine) {
     source.type("12345");
     source.press(escape);
     source.type("\r");
-    input.begin_statement("", {QuestionMark::on, LineEnd::off});
-    EXPECT_EQ(input.line(), "");
+    console.begin_statement("", {QuestionMark::on, LineEnd::off});
+    EXPECT_EQ(console.line(), "");
     EXPECT_EQ(row(1), "?");
     EXPECT_EQ(screen.cursor(), (Position{1, 3}));
 }
@@ -120,10 +119,10 @@ TEST_F(LineInputTest, EraseAtColumnOneRemovesTheCharacterAtTheEndOfTheRowAbove) 
     source.type(std::string(78, 'x') + "yz");
     source.press(backspace);
     source.type("\r");
-    input.read_line();
+    console.read_line();
     EXPECT_EQ(row(1), std::string(78, 'x') + "y");
     EXPECT_EQ(screen.cursor(), (Position{1, 80}));
-    EXPECT_EQ(input.line(), std::string(78, 'x') + "y");
+    EXPECT_EQ(console.line(), std::string(78, 'x') + "y");
 }
 
 TEST_F(LineInputTest, OtherKeysLeaveNoTrace) {
@@ -135,8 +134,8 @@ TEST_F(LineInputTest, OtherKeysLeaveNoTrace) {
         source.press(key);
     }
     source.type("\r");
-    input.read_line();
-    EXPECT_EQ(input.line(), "5");
+    console.read_line();
+    EXPECT_EQ(console.line(), "5");
     EXPECT_EQ(row(1), "5");
     EXPECT_EQ(screen.cursor(), (Position{1, 2}));
 }
@@ -148,16 +147,16 @@ TEST_F(LineInputTest, CursorShowsOnlyWhileAKeyIsAwaited) {
         source.type("1\r");
     };
     EXPECT_EQ(screen.cursor_visibility(), CursorVisibility::hidden);
-    input.read_line();
+    console.read_line();
     EXPECT_EQ(while_waiting, CursorVisibility::shown);
     EXPECT_EQ(screen.cursor_visibility(), CursorVisibility::hidden);
-    EXPECT_EQ(sink.flushes, 1) << "the display is brought up to date before the wait";
+    EXPECT_EQ(source.presents, 1) << "the display is brought up to date before the wait";
 }
 
 TEST_F(LineInputTest, TypedAheadKeysAppearOnlyWhenTheEditorTakesThem) {
     source.type("42\r");
     EXPECT_EQ(row(1), "");
-    input.read_line();
+    console.read_line();
     EXPECT_EQ(row(1), "42");
     EXPECT_EQ(source.waits, 0) << "an Enter typed ahead completes the line at once";
 }
@@ -165,10 +164,10 @@ TEST_F(LineInputTest, TypedAheadKeysAppearOnlyWhenTheEditorTakesThem) {
 TEST_F(LineInputTest, ABreakWhileWaitingEndsTheReadAndLeavesTheTypedText) {
     source.type("12");
     source.on_wait = [&] {
-        run.break_requested = true;
+        source.break_requested = true;
         source.type("3");
     };
-    EXPECT_THROW(input.read_line(), BreakTaken);
+    EXPECT_THROW(console.read_line(), RunEnded);
     EXPECT_EQ(row(1), "12");
 }
 

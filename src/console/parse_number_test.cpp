@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "console/store_number.h"
+#include "console/round_to_number.h"
 #include "console/testing_round_trip.h"
-#include "console/testing_run_control.h"
 
 namespace console {
 namespace {
@@ -37,12 +36,10 @@ void expect_stored(const std::vector<ParseCase>& cases) {
     for (const ParseCase& row : cases) {
         SCOPED_TRACE(std::string("typed \"") + std::string(row.text) + '"');
         const ParsedNumber parsed = parse_exactly(row.text);
-        TestingRunControl run;
-        Number target = 7;
-        store_number(parsed.value, target, run);
-        EXPECT_EQ(hex(bits_of(target)), hex(row.bits));
+        const std::optional<Number> stored = round_to_number(parsed.value);
+        ASSERT_TRUE(stored) << "overflow";
+        EXPECT_EQ(hex(bits_of(*stored)), hex(row.bits));
         EXPECT_EQ(parsed.consumed, row.consumed);
-        EXPECT_TRUE(run.faults.empty());
     }
 }
 

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "console/format_number.h"
-
 namespace console {
 
 namespace {
@@ -25,12 +23,10 @@ enum Control : std::uint8_t {
 };
 
 constexpr int tab_width = 8;
-constexpr ErrorNumber overflow_error = 6;
 
 }  // namespace
 
-Screen::Screen(int width, RunControl& run)
-    : m_width(width), m_run(run), m_cells(static_cast<std::size_t>(rows * width)) {}
+Screen::Screen(int width) : m_width(width), m_cells(static_cast<std::size_t>(rows * width)) {}
 
 const Screen::Cell& Screen::cell(int row, int column) const {
     return m_cells[static_cast<std::size_t>((row - 1) * m_width + (column - 1))];
@@ -48,24 +44,15 @@ std::string Screen::row_text(int row) const {
     return text;
 }
 
-void Screen::print_text_item(std::string_view text) {
-    m_run.check_break();
+void Screen::print_item(std::string_view text) {
     apply_fit_rule(text.size());
     write_text(text);
 }
 
-void Screen::print_number_item(Number value) {
-    m_run.check_break();
-    const auto text = format_number(value);
-    if (!text) {
-        m_run.raise_error(overflow_error, inside_operation);
-    }
-    apply_fit_rule(text->size());
-    write_text(*text);
-}
-
+// An item whose last byte would land beyond column W starts on a new row.
 void Screen::apply_fit_rule(std::size_t length) {
-    if (static_cast<std::size_t>(cursor_column()) + length > static_cast<std::size_t>(m_width)) {
+    const auto columns_used = static_cast<std::size_t>(m_cursor.column - 1);
+    if (columns_used + length > static_cast<std::size_t>(m_width)) {
         end_line();
     }
 }
@@ -79,17 +66,13 @@ void Screen::clear_screen() {
     m_cursor = {1, 1};
 }
 
-void Screen::write_char(std::uint8_t byte) {
-    write_byte(byte);
-}
-
 void Screen::write_text(std::string_view bytes) {
     for (const char byte : bytes) {
-        write_byte(static_cast<std::uint8_t>(byte));
+        write_char(static_cast<std::uint8_t>(byte));
     }
 }
 
-void Screen::write_byte(std::uint8_t byte) {
+void Screen::write_char(std::uint8_t byte) {
     switch (byte) {
         case beep:
             ++m_beep_count;

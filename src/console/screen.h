@@ -1,21 +1,14 @@
-// Screen: the console's 25 rows of W cells and its cursor, and every operation
-// through which output becomes visible. Rows and columns count from 1 at the
+// Screen: the console's 25 rows of W cells and its cursor, and the writes
+// through which output becomes visible; a pure model. Rows and columns count from 1 at the
 // top left; rows 1 to 24 are the output window, row 25 lies outside it.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/number.h"
-#include "console/run_control.h"
-#include "console/text.h"
-
 namespace console {
-
-// The position reported for an error that an operation raises by itself.
-inline constexpr ProgramPosition inside_operation = 0;
 
 struct Position {
     int row = 1;
@@ -33,16 +26,15 @@ class Screen {
     static constexpr std::uint8_t blank = ' ';
 
     // The width is 80, or 40 on a display that shows 40 columns at start.
-    Screen(int width, RunControl& run);
+    explicit Screen(int width);
 
-    // Print items: the break check, the fit rule, then the text.
-    void print_text_item(std::string_view text);
-    void print_number_item(Number value);
+    // A print item's text: the fit rule, then the text.
+    void print_item(std::string_view text);
     void end_line();
     void clear_screen();
+    // Control bytes act, every other byte is shown; no fit rule.
     void write_text(std::string_view bytes);
     void write_char(std::uint8_t byte);
-    int cursor_column() const { return m_cursor.column - 1; }
 
     int width() const { return m_width; }
     Position cursor() const { return m_cursor; }
@@ -70,14 +62,12 @@ class Screen {
     const Cell& cell(int row, int column) const;
     Cell& cell(int row, int column);
     void apply_fit_rule(std::size_t length);
-    void write_byte(std::uint8_t byte);
     void put_visible(std::uint8_t byte);
     void new_line();
     void scroll_window();
     void blank_rows(int first, int last);
 
     int m_width;
-    RunControl& m_run;
     std::vector<Cell> m_cells;
     Position m_cursor;
     CursorVisibility m_cursor_visibility = CursorVisibility::hidden;

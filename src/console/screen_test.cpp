@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
-
-#include "console/testing_run_control.h"
 
 namespace console {
 namespace {
@@ -26,60 +23,31 @@ class ScreenTest : public ::testing::Test {
     }
     void expect_blank(int number) const { expect_row(number, ""); }
 
-    TestingRunControl run;
-    Screen screen{80, run};
+    Screen screen{80};
 };
 
 TEST_F(ScreenTest, FitRuleKeepsAnItemEndingInTheLastColumnAndMovesALongerOne) {
-    screen.print_text_item(std::string(80, 'a'));
+    screen.print_item(std::string(80, 'a'));
     EXPECT_EQ(screen.cursor(), (Position{2, 1})) << "a full row wraps at once";
     screen.end_line();
     EXPECT_EQ(screen.cursor(), (Position{3, 1})) << "the line end is unconditional";
     expect_blank(2);
 
     screen.clear_screen();
-    screen.print_text_item(std::string(80, 'b') + "c");
+    screen.print_item(std::string(80, 'b') + "c");
     expect_blank(1);
     expect_row(2, std::string(80, 'b'));
     expect_row(3, "c");
     EXPECT_EQ(screen.cursor(), (Position{3, 2}));
 }
 
-TEST_F(ScreenTest, FitRuleCountsTheWholeTextOfANumber) {
-    struct Case {
-        int start_column;
-        Position expected_cursor;
-    };
-    for (const Case& c : {Case{75, {2, 1}}, Case{76, {2, 7}}}) {
-        screen.clear_screen();
-        screen.write_text(std::string(static_cast<std::size_t>(c.start_column - 1), '.'));
-        screen.print_number_item(1000);
-        EXPECT_EQ(screen.cursor(), c.expected_cursor) << "from column " << c.start_column;
-    }
-    expect_row(2, " 1000 ");
-}
-
 TEST_F(ScreenTest, EmptyItemChangesNothingAnywhere) {
     screen.write_text(std::string(80, 'x'));
     screen.write_text(std::string(79, 'y'));
-    screen.print_text_item("");
+    screen.print_item("");
     EXPECT_EQ(screen.cursor(), (Position{2, 80}));
     screen.write_text("");
     EXPECT_EQ(screen.cursor(), (Position{2, 80}));
-}
-
-TEST_F(ScreenTest, ItemsJoinWithoutSeparators) {
-    for (int star = 0; star < 7; ++star) {
-        screen.print_text_item("*");
-    }
-    screen.end_line();
-    screen.print_text_item("Uhadl jsi ho na ");
-    screen.print_number_item(3);
-    screen.print_text_item(" pokusu!! Pojd si zahrat znovu ...");
-    screen.end_line();
-    expect_row(1, "*******");
-    expect_row(2, "Uhadl jsi ho na  3  pokusu!! Pojd si zahrat znovu ...");
-    EXPECT_EQ(screen.cursor(), (Position{3, 1}));
 }
 
 TEST_F(ScreenTest, LineEndOnTheLastWindowRowScrollsAndLeavesRow25Alone) {
@@ -175,41 +143,6 @@ TEST_F(ScreenTest, TabAdvancesToTheNextStopAndWrapsAtTheRowEnd) {
     screen.write_char(9);
     expect_row(1, std::string(72, 'x'));
     EXPECT_EQ(screen.cursor(), (Position{2, 1})) << "eight blanks to column 80, then the wrap";
-}
-
-TEST_F(ScreenTest, PrintItemsCheckForABreakBeforeWritingAnything) {
-    run.break_requested = true;
-    EXPECT_THROW(screen.print_text_item("*"), BreakTaken);
-    run.break_requested = true;
-    EXPECT_THROW(screen.print_number_item(5), BreakTaken);
-    expect_blank(1);
-    const int checks = run.break_checks;
-    screen.end_line();
-    screen.write_text("plain");
-    screen.clear_screen();
-    EXPECT_EQ(run.break_checks, checks) << "only print items check";
-}
-
-TEST_F(ScreenTest, NumberItemThatIsNotFiniteRaisesError6AndPrintsNothing) {
-    try {
-        screen.print_number_item(std::numeric_limits<Number>::infinity());
-        FAIL() << "no error raised";
-    } catch (const RaisedError& error) {
-        EXPECT_EQ(error.number, 6);
-    }
-    expect_blank(1);
-    EXPECT_EQ(screen.cursor(), (Position{1, 1}));
-}
-
-TEST(ScreenWidth, FortyColumnsWrapAndFitAtForty) {
-    TestingRunControl run;
-    Screen screen(40, run);
-    screen.print_text_item(std::string(40, 'a'));
-    EXPECT_EQ(screen.cursor(), (Position{2, 1}));
-    screen.write_text(std::string(35, '.'));
-    screen.print_number_item(1000);
-    EXPECT_EQ(screen.cursor(), (Position{3, 7})) << "35 + 6 > 40 moves the item";
-    EXPECT_EQ(screen.cursor_column(), 6);
 }
 
 }  // namespace

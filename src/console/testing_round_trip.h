@@ -1,18 +1,17 @@
 // The round trip of a Number through its printed form, for tests: printed by
-// format_number, read back as an input field reads it, stored by store_number.
+// format_number, read back as an input field reads it, rounded as a store rounds.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/format_number.h"
 #include "console/parse_number.h"
-#include "console/store_number.h"
-#include "console/testing_run_control.h"
+#include "console/round_to_number.h"
 
 namespace console {
 
@@ -41,12 +40,9 @@ inline bool reads_back_exactly(Number value) {
     std::string_view field = *text;
     field.remove_prefix(field.front() == ' ' ? 1 : 0);
     const ParsedNumber parsed = parse_number(field);
-    TestingRunControl run;
-    Number stored = std::numeric_limits<Number>::quiet_NaN();
-    store_number(parsed.value, stored, run);
+    const std::optional<Number> stored = round_to_number(parsed.value);
     const Number expected = value == 0 ? Number{0} : value;
-    return bits_of(stored) == bits_of(expected) && parsed.consumed + 1 == field.size() &&
-           run.faults.empty();
+    return stored && bits_of(*stored) == bits_of(expected) && parsed.consumed + 1 == field.size();
 }
 
 }  // namespace console

@@ -3,22 +3,22 @@
 
 #include <cmath>
 
-#include "console/store_number.h"
-
 namespace game {
 
 CountedLoop::CountedLoop(console::Number& counter, console::Number& limit, console::Number& step,
-                         runtime::Runtime& runtime, LoopCheckPoints check_points)
+                         console::Console& console, runtime::Runtime& runtime,
+                         LoopCheckPoints check_points)
     : m_counter(counter),
       m_limit(limit),
       m_step(step),
+      m_console(console),
       m_runtime(runtime),
       m_check_points(check_points) {}
 
 void CountedLoop::enter(console::Extended start, console::Extended limit, console::Extended step) {
-    console::store_number(limit, m_limit, m_runtime);
-    console::store_number(step, m_step, m_runtime);
-    console::store_number(start, m_counter, m_runtime);
+    m_console.store_number(limit, m_limit);
+    m_console.store_number(step, m_step);
+    m_console.store_number(start, m_counter);
     m_runtime.check_statement_end(m_check_points.entry);
 }
 
@@ -31,7 +31,7 @@ bool CountedLoop::test() {
 }
 
 void CountedLoop::advance() {
-    console::store_number(static_cast<console::Extended>(m_step) + m_counter, m_counter, m_runtime);
+    m_console.store_number(static_cast<console::Extended>(m_step) + m_counter, m_counter);
 }
 
 }  // namespace game

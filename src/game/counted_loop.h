@@ -2,8 +2,8 @@
 // entry into hidden copies; tested before every pass, the step added after it.
 #pragma once
 
+#include "console/console.h"
 #include "console/number.h"
-#include "console/run_control.h"
 #include "runtime/runtime.h"
 
 namespace game {
@@ -17,7 +17,7 @@ struct LoopCheckPoints {
 class CountedLoop {
   public:
     CountedLoop(console::Number& counter, console::Number& limit, console::Number& step,
-                runtime::Runtime& runtime, LoopCheckPoints check_points);
+                console::Console& console, runtime::Runtime& runtime, LoopCheckPoints check_points);
 
     void enter(console::Extended start, console::Extended limit, console::Extended step);
     // While the step's sign bit is clear a pass runs while counter <= limit,
@@ -29,6 +29,7 @@ class CountedLoop {
     console::Number& m_counter;
     console::Number& m_limit;
     console::Number& m_step;
+    console::Console& m_console;
     runtime::Runtime& m_runtime;
     LoopCheckPoints m_check_points;
 };

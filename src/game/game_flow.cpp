@@ -4,9 +4,8 @@
 
 #include <cmath>
 
-#include "console/poll_key.h"
-#include "console/store_number.h"
 #include "game/counted_loop.h"
+#include "game/seed_prompt.h"
 
 namespace game {
 
@@ -43,9 +42,9 @@ constexpr std::string_view plain_instruction_lines[] = {
 
 }  // namespace
 
-GameFlow::GameFlow(console::Screen& screen, console::KeyQueue& keys, console::LineInput& input,
-                   numbers::RandomGenerator& generator, runtime::Runtime& runtime)
-    : m_screen(screen), m_keys(keys), m_input(input), m_generator(generator), m_runtime(runtime) {}
+GameFlow::GameFlow(console::Console& console, numbers::RandomGenerator& generator,
+                   runtime::Runtime& runtime)
+    : m_console(console), m_screen(console.screen()), m_generator(generator), m_runtime(runtime) {}
 
 void GameFlow::run() {
     start();
@@ -67,12 +66,12 @@ void GameFlow::begin_run() {
 void GameFlow::start() {
     begin_run();
     m_screen.clear_screen();
-    m_screen.print_text_item("Blikotary - hadani cisel");
+    m_console.print_text_item("Blikotary - hadani cisel");
     m_screen.end_line();
     m_screen.end_line();
     assign(range_top, m_variables.range_top, check_point::range_top);
     assign(max_attempts, m_variables.max_attempts, check_point::max_attempts);
-    m_screen.print_text_item("Chces instrukce (1=ano,0=ne)?");
+    m_console.print_text_item("Chces instrukce (1=ano,0=ne)?");
     m_screen.end_line();
     input_number(m_variables.instructions_answer, check_point::instructions_answer);
     const bool declined = m_variables.instructions_answer == 0;
@@ -83,17 +82,17 @@ void GameFlow::start() {
 }
 
 void GameFlow::show_instructions() {
-    m_screen.print_text_item("Na zacatku si vymyslim cele cislo v rozsahu  1 az ");
-    m_screen.print_number_item(m_variables.range_top);
+    m_console.print_text_item("Na zacatku si vymyslim cele cislo v rozsahu  1 az ");
+    m_console.print_number_item(m_variables.range_top);
     m_screen.end_line();
     m_runtime.check_statement_end(check_point::instruction_line_1);
     for (const std::string_view line : plain_instruction_lines) {
-        m_screen.print_text_item(line);
+        m_console.print_text_item(line);
         m_screen.end_line();
     }
-    m_screen.print_text_item("sedm hvezdicek znamena tesne vedle ! Na uhadnuti cisla mas ");
-    m_screen.print_number_item(m_variables.max_attempts);
-    m_screen.print_text_item("pokusu");
+    m_console.print_text_item("sedm hvezdicek znamena tesne vedle ! Na uhadnuti cisla mas ");
+    m_console.print_number_item(m_variables.max_attempts);
+    m_console.print_text_item("pokusu");
     m_screen.end_line();
     m_runtime.check_statement_end(check_point::instruction_line_6);
 }
@@ -101,25 +100,25 @@ void GameFlow::show_instructions() {
 void GameFlow::new_game() {
     m_screen.end_line();
     m_screen.end_line();
-    m_generator.prompt_for_seed();
+    prompt_for_seed(m_console, m_generator);
     m_screen.clear_screen();
     const Extended value = m_generator.random_value(1);
     assign(1 + std::floor(value * static_cast<Extended>(m_variables.range_top)), m_variables.secret,
            check_point::secret);
-    m_screen.print_text_item("O.K. myslim si cislo.Muzes zacit hadat.");
+    m_console.print_text_item("O.K. myslim si cislo.Muzes zacit hadat.");
     m_screen.end_line();
 }
 
 GameFlow::Outcome GameFlow::play_attempts() {
     GameVariables& v = m_variables;
-    CountedLoop loop(v.attempt, v.attempt_limit, v.attempt_step, m_runtime,
+    CountedLoop loop(v.attempt, v.attempt_limit, v.attempt_step, m_console, m_runtime,
                      check_point::attempt_loop);
     for (loop.enter(1, v.max_attempts, 1); loop.test(); loop.advance()) {
-        if (console::poll_key(m_keys) == " ") {
+        if (m_console.poll_key() == " ") {
             m_runtime.end_program();
         }
         m_screen.end_line();
-        m_screen.print_text_item("Tvuj odhad = ");
+        m_console.print_text_item("Tvuj odhad = ");
         input_number(v.guess, check_point::guess);
         const bool hit = v.secret == v.guess;
         m_runtime.check_statement_end(check_point::hit_test);
@@ -128,17 +127,17 @@ GameFlow::Outcome GameFlow::play_attempts() {
         }
         assign(std::fabs(static_cast<Extended>(v.secret) - v.guess), v.distance,
                check_point::distance);
-        rate_guess(v.distance, m_screen, m_runtime);
+        rate_guess(v.distance, m_console, m_runtime);
     }
     return Outcome::lost;
 }
 
 GameFlow::Replay GameFlow::after_loss() {
     m_screen.end_line();
-    m_screen.print_text_item("Sorry , to uz bylo ");
-    m_screen.print_number_item(m_variables.max_attempts);
-    m_screen.print_text_item(" pokusu.Myslel jsem si cislo ");
-    m_screen.print_number_item(m_variables.secret);
+    m_console.print_text_item("Sorry , to uz bylo ");
+    m_console.print_number_item(m_variables.max_attempts);
+    m_console.print_text_item(" pokusu.Myslel jsem si cislo ");
+    m_console.print_number_item(m_variables.secret);
     m_screen.end_line();
     m_runtime.check_statement_end(check_point::loss_message);
     m_variables.replay_after_loss = input_text("Chces znovu (Ano,Ne)");
@@ -146,10 +145,10 @@ GameFlow::Replay GameFlow::after_loss() {
 }
 
 GameFlow::Replay GameFlow::after_win() {
-    print_win_banner(m_variables.banner, m_screen, m_runtime);
-    m_screen.print_text_item("Uhadl jsi ho na ");
-    m_screen.print_number_item(m_variables.attempt);
-    m_screen.print_text_item(" pokusu!! Pojd si zahrat znovu ...");
+    print_win_banner(m_variables.banner, m_console, m_runtime);
+    m_console.print_text_item("Uhadl jsi ho na ");
+    m_console.print_number_item(m_variables.attempt);
+    m_console.print_text_item(" pokusu!! Pojd si zahrat znovu ...");
     m_screen.end_line();
     m_runtime.check_statement_end(check_point::win_message);
     m_variables.replay_after_win = input_text("Chces (Ano,Ne) ");
@@ -161,18 +160,18 @@ GameFlow::Replay GameFlow::after_win() {
 }
 
 void GameFlow::assign(Extended value, console::Number& variable, ProgramPosition check_point) {
-    console::store_number(value, variable, m_runtime);
+    m_console.store_number(value, variable);
     m_runtime.check_statement_end(check_point);
 }
 
 void GameFlow::input_number(console::Number& variable, ProgramPosition check_point) {
-    m_input.begin_statement("");
-    assign(m_input.next_number(), variable, check_point);
+    m_console.begin_statement("");
+    assign(m_console.next_number(), variable, check_point);
 }
 
 console::Text GameFlow::input_text(std::string_view prompt) {
-    m_input.begin_statement(prompt);
-    return m_input.next_text();
+    m_console.begin_statement(prompt);
+    return m_console.next_text();
 }
 
 }  // namespace game

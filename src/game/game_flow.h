@@ -2,10 +2,8 @@
 // run; it never returns.
 #pragma once
 
-#include "console/key_queue.h"
-#include "console/line_input.h"
+#include "console/console.h"
 #include "console/number.h"
-#include "console/screen.h"
 #include "console/text.h"
 #include "game/guess_rating.h"
 #include "numbers/random_generator.h"
@@ -31,8 +29,8 @@ struct GameVariables {
 
 class GameFlow {
   public:
-    GameFlow(console::Screen& screen, console::KeyQueue& keys, console::LineInput& input,
-             numbers::RandomGenerator& generator, runtime::Runtime& runtime);
+    GameFlow(console::Console& console, numbers::RandomGenerator& generator,
+             runtime::Runtime& runtime);
 
     [[noreturn]] void run();
 
@@ -54,9 +52,8 @@ class GameFlow {
     void input_number(console::Number& variable, console::ProgramPosition check_point);
     console::Text input_text(std::string_view prompt);
 
+    console::Console& m_console;
     console::Screen& m_screen;
-    console::KeyQueue& m_keys;
-    console::LineInput& m_input;
     numbers::RandomGenerator& m_generator;
     runtime::Runtime& m_runtime;
     GameVariables m_variables;

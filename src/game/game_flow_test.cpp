@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted_key_source.h"
+#include "console/testing_platform.h"
 #include "console/testing_screen.h"
 #include "game/machine.h"
 
@@ -44,44 +44,41 @@ struct Transcript {
     std::vector<Rows> at_wait;  // the screen each time the game waited for a key
     Rows final_screen;
     Position final_cursor;
-    bool ended = false;  // through end_program, not by running out of answers
+    bool ended = false;  // the run's own end, not running out of answers
     std::uint32_t generator_state = 0;
     GameVariables variables;
     std::size_t keys_left = 0;
 };
 
 // What a wait does besides typing the next answer.
-using OnWait = std::function<void(std::size_t wait, std::atomic<bool>& break_requested)>;
+using OnWait = std::function<void(std::size_t wait, bool& break_requested)>;
 
 // Plays a fresh run. Each answer is typed when the game waits for a key; "\r"
 // is Enter, and the bytes after an Enter are typed ahead of the next statement.
 Transcript play(const std::vector<std::string>& answers, const OnWait& on_wait = {}) {
-    std::atomic<bool> break_requested{false};
-    console::ScriptedKeySource source;
-    console::CountingScreenSink sink;
-    Machine machine{80, source, sink, break_requested};
+    console::ScriptedPlatform platform;
+    Machine machine{80, platform};
     Transcript transcript;
     std::size_t next = 0;
-    source.on_wait = [&] {
-        transcript.at_wait.push_back(screen_rows(machine.screen));
+    platform.on_wait = [&] {
+        transcript.at_wait.push_back(screen_rows(machine.console.screen()));
         if (on_wait) {
-            on_wait(transcript.at_wait.size() - 1, break_requested);
+            on_wait(transcript.at_wait.size() - 1, platform.break_requested);
         }
         if (next < answers.size()) {
-            source.type(answers[next++]);
+            platform.type(answers[next++]);
         }
     };
     try {
-        machine.flow.run();
-    } catch (const runtime::RunEnded&) {
+        machine.run();
         transcript.ended = true;
     } catch (const console::ScriptExhausted&) {
     }
-    transcript.final_screen = screen_rows(machine.screen);
-    transcript.final_cursor = machine.screen.cursor();
+    transcript.final_screen = screen_rows(machine.console.screen());
+    transcript.final_cursor = machine.console.screen().cursor();
     transcript.generator_state = machine.generator.generator_state();
     transcript.variables = machine.flow.variables();
-    transcript.keys_left = source.keys.size();
+    transcript.keys_left = platform.keys.size();
     return transcript;
 }
 
@@ -302,7 +299,7 @@ TEST(Game, OtherKeyTypedAheadIsTakenByThePoll) {
 }
 
 TEST(Game, BreakAtTheSeedPromptLeavesTheTypedPartAndTheGenerator) {
-    const Transcript t = play({"0\r", "4", "zz"}, [](std::size_t wait, std::atomic<bool>& flag) {
+    const Transcript t = play({"0\r", "4", "zz"}, [](std::size_t wait, bool& flag) {
         if (wait == 2) flag = true;
     });
     EXPECT_TRUE(t.ended);

@@ -38,23 +38,23 @@ int stars_for(console::Number distance, runtime::Runtime& runtime) {
 
 }  // namespace
 
-void rate_guess(console::Number distance, console::Screen& screen, runtime::Runtime& runtime) {
+void rate_guess(console::Number distance, console::Console& console, runtime::Runtime& runtime) {
     const int stars = stars_for(distance, runtime);
     for (int star = 0; star < stars; ++star) {
-        screen.print_text_item("*");
+        console.print_text_item("*");
     }
-    screen.end_line();
+    console.screen().end_line();
 }
 
-void print_win_banner(BannerLoopVariables& variables, console::Screen& screen,
+void print_win_banner(BannerLoopVariables& variables, console::Console& console,
                       runtime::Runtime& runtime) {
-    CountedLoop loop(variables.banner_star, variables.banner_limit, variables.banner_step, runtime,
-                     banner_check_points);
+    CountedLoop loop(variables.banner_star, variables.banner_limit, variables.banner_step, console,
+                     runtime, banner_check_points);
     for (loop.enter(1, banner_length, 1); loop.test(); loop.advance()) {
-        screen.print_text_item("*");
+        console.print_text_item("*");
     }
-    screen.print_text_item("!!!");
-    screen.end_line();
+    console.print_text_item("!!!");
+    console.screen().end_line();
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 // The two star printers: the rating of a wrong guess and the win banner.
 #pragma once
 
+#include "console/console.h"
 #include "console/number.h"
-#include "console/screen.h"
 #include "runtime/runtime.h"
 
 namespace game {
@@ -15,10 +15,10 @@ struct BannerLoopVariables {
 };
 
 // One to seven stars for the distance of a wrong guess, then a line end.
-void rate_guess(console::Number distance, console::Screen& screen, runtime::Runtime& runtime);
+void rate_guess(console::Number distance, console::Console& console, runtime::Runtime& runtime);
 
 // Fifty stars and "!!!", then a line end.
-void print_win_banner(BannerLoopVariables& variables, console::Screen& screen,
+void print_win_banner(BannerLoopVariables& variables, console::Console& console,
                       runtime::Runtime& runtime);
 
 }  // namespace game

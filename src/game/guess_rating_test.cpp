@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/scripted_key_source.h"
+#include "console/testing_platform.h"
 #include "console/testing_screen.h"
 
 namespace game {
@@ -12,12 +12,10 @@ namespace {
 
 class GuessRatingTest : public ::testing::Test {
   protected:
-    std::atomic<bool> break_requested{false};
-    console::ScriptedKeySource source;
-    console::CountingScreenSink sink;
-    runtime::Runtime runtime{screen, keys, break_requested};
-    console::Screen screen{80, runtime};
-    console::KeyQueue keys{source, sink, runtime};
+    console::ScriptedPlatform platform;
+    console::Console console{80, platform};
+    console::Screen& screen = console.screen();
+    runtime::Runtime runtime{console};
 };
 
 TEST_F(GuessRatingTest, DistanceBandsGiveOneToSevenStarsOnOneLine) {
@@ -31,7 +29,7 @@ TEST_F(GuessRatingTest, DistanceBandsGiveOneToSevenStarsOnOneLine) {
     };
     for (const Case& c : cases) {
         screen.clear_screen();
-        rate_guess(c.distance, screen, runtime);
+        rate_guess(c.distance, console, runtime);
         EXPECT_EQ(console::trimmed_row(screen, 1),
                   std::string(static_cast<std::size_t>(c.stars), '*'))
             << c.distance;
@@ -41,7 +39,7 @@ TEST_F(GuessRatingTest, DistanceBandsGiveOneToSevenStarsOnOneLine) {
 
 TEST_F(GuessRatingTest, BannerIsFiftyStarsAndThreeExclamationMarks) {
     BannerLoopVariables variables;
-    print_win_banner(variables, screen, runtime);
+    print_win_banner(variables, console, runtime);
     EXPECT_EQ(console::trimmed_row(screen, 1), std::string(50, '*') + "!!!");
     EXPECT_EQ(screen.cursor(), (console::Position{2, 1}));
     EXPECT_EQ(variables.banner_star, 51);

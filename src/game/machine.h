@@ -1,12 +1,9 @@
-// Machine: the process-wide objects of one run wired together, given where
-// keys come from, where the screen is shown and the break flag.
+// Machine: the process-wide objects of one run, each built from the ones
+// before it, given the platform the console talks to.
 #pragma once
 
-#include <atomic>
-
-#include "console/key_queue.h"
-#include "console/line_input.h"
-#include "console/screen.h"
+#include "console/console.h"
+#include "console/platform.h"
 #include "game/game_flow.h"
 #include "numbers/random_generator.h"
 #include "runtime/runtime.h"
@@ -14,23 +11,20 @@
 namespace game {
 
 struct Machine {
-    Machine(int width, console::KeySource& source, console::ScreenSink& display,
-            std::atomic<bool>& break_requested)
-        : runtime(screen, keys, break_requested),
-          screen(width, runtime),
-          keys(source, display, runtime),
-          input(screen, keys, runtime),
-          generator(screen, input, runtime),
-          flow(screen, keys, input, generator, runtime) {}
+    Machine(int width, console::Platform& platform)
+        : console(width, platform), runtime(console), flow(console, generator, runtime) {}
 
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    // Declared first: the others refer to it, and it only keeps references.
+    // The whole run, to whichever end it comes, and its final screen shown.
+    void run() {
+        runtime.run([this] { flow.run(); });
+        console.present();
+    }
+
+    console::Console console;
     runtime::Runtime runtime;
-    console::Screen screen;
-    console::KeyQueue keys;
-    console::LineInput input;
     numbers::RandomGenerator generator;
     GameFlow flow;
 };

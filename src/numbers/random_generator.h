@@ -1,13 +1,10 @@
-// RandomGenerator: the 32-bit linear congruential generator and the seed
-// prompt that sets its state.
+// RandomGenerator: the 32-bit linear congruential generator whose state a
+// seed's single-precision bit pattern sets.
 #pragma once
 
 #include <cstdint>
 
-#include "console/line_input.h"
 #include "console/number.h"
-#include "console/run_control.h"
-#include "console/screen.h"
 
 namespace numbers {
 
@@ -17,15 +14,12 @@ class RandomGenerator {
     static constexpr std::uint32_t multiplier = 134775813u;  // 0x08088405
     static constexpr std::uint32_t increment = 1u;
 
-    RandomGenerator(console::Screen& screen, console::LineInput& input, console::RunControl& run);
-
     void begin_run();
-    // Ends the line, writes "Random Number Seed? ", reads a line and seeds.
-    void prompt_for_seed();
-    void set_seed(console::Extended seed);
-    // A draw's value last_draw * 2^-31, exactly; by the sign of x as documented.
-    double random_value(console::Extended x);
-    double random_value() { return random_value(1); }
+    // The state becomes the seed's bit pattern; the last draw stays.
+    void set_seed(console::Number seed);
+    // A draw's value last_draw * 2^-31, exactly. A positive x draws once; a
+    // negative one seeds with x, then draws; zero repeats the last value.
+    double random_value(console::Number x);
 
     std::uint32_t generator_state() const { return m_state; }
     std::uint32_t last_draw() const { return m_last_draw; }
@@ -34,9 +28,6 @@ class RandomGenerator {
     void advance_state();
     double value() const;
 
-    console::Screen& m_screen;
-    console::LineInput& m_input;
-    console::RunControl& m_run;
     std::uint32_t m_state = start_state;
     std::uint32_t m_last_draw = 0;
 };

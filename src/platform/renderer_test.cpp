@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "console/testing_run_control.h"
 
 namespace platform {
 namespace {
@@ -33,8 +32,7 @@ class RendererTest : public ::testing::Test {
         frame();
     }
 
-    console::TestingRunControl run;
-    console::Screen screen{80, run};
+    console::Screen screen{80};
     TerminalSize size{25, 80};
     Renderer renderer{80};
 };
@@ -185,7 +183,7 @@ TEST_F(RendererTest, SmallWindowShowsTheNoticeUntilTheScreenFitsAgain) {
 TEST_F(RendererTest, NoticeNamesTheWidth) {
     EXPECT_EQ(Renderer::notice(40), "Zvetsete okno na 40x24");
     Renderer narrow{40};
-    console::Screen screen40{40, run};
+    console::Screen screen40{40};
     std::string out;
     narrow.render(screen40, {25, 39}, out);
     EXPECT_TRUE(out.ends_with("Zvetsete okno na 40x24"));

@@ -1,5 +1,5 @@
-// Terminal: signals are looked at before each frame and each key, never acted
-// on inside a handler beyond a flag, except for giving the terminal back.
+// Terminal: what the handlers noted is looked at before each frame, never
+// acted on inside a handler beyond a flag, except for giving the terminal back.
 #include "platform/terminal.h"
 
 #include <chrono>
@@ -36,19 +36,6 @@ Terminal::Terminal(const char* term)
 
 Terminal::~Terminal() {
     give_back_console();
-    remove_handlers();
-}
-
-void Terminal::install_handlers(std::atomic<bool>& break_requested) {
-    if (m_signals) {
-        m_signals->install(break_requested);
-    }
-}
-
-void Terminal::remove_handlers() {
-    if (m_signals) {
-        m_signals->remove();
-    }
 }
 
 void Terminal::write_message(std::string_view message) {
@@ -61,31 +48,24 @@ void Terminal::take_console() {
     if (!usable() || m_taken) {
         return;
     }
+    m_signals->install();
     m_renderer.invalidate();
     publish_restore();
     enter_raw_mode();
     m_taken = true;
 }
 
-void Terminal::show(const console::Screen& screen) {
-    m_screen = &screen;
-}
-
 void Terminal::give_back_console() {
     if (!m_taken) {
         return;
     }
-    try {
-        flush();
-    } catch (const TerminalGone&) {
-        // Nothing left to show it on; the restore below fails quietly too.
-    }
     m_signals->restore_console();
+    m_signals->remove();
     m_taken = false;
 }
 
 void Terminal::enter_raw_mode() {
-    // Marked first, so that a signal from here on restores what is changed.
+    // Marked before the change, so that a signal from here on restores it.
     m_signals->mark_console_taken();
     m_tty.apply(raw_mode_from(m_tty.saved()));
     m_tty.write_all(take_sequence(), [] { return true; });
@@ -110,13 +90,13 @@ void Terminal::service_signals() {
     }
 }
 
-void Terminal::flush() {
-    if (!m_taken || m_screen == nullptr) {
+void Terminal::present(const console::Screen& screen) {
+    if (!m_taken) {
         return;
     }
     service_signals();
     m_frame.clear();
-    m_renderer.render(*m_screen, m_size, m_frame);
+    m_renderer.render(screen, m_size, m_frame);
     // Before the write: from its first byte on, a dying or stopped program
     // must give back the terminal as this frame leaves it.
     publish_restore();
@@ -132,7 +112,6 @@ std::optional<console::KeyCode> Terminal::next_key() {
     if (!usable()) {
         return std::nullopt;
     }
-    service_signals();
     m_decoder.advance_to(now());
     for (;;) {
         if (const auto key = m_decoder.take()) {
@@ -163,6 +142,10 @@ void Terminal::discard_typed_ahead() {
     if (usable()) {
         m_tty.discard_input();
     }
+}
+
+bool Terminal::take_break_request() {
+    return m_signals && m_signals->take_break_request();
 }
 
 }  // namespace platform

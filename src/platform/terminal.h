@@ -1,16 +1,14 @@
-// Terminal: the real terminal behind the console. It shows the Screen through
-// the Renderer when flushed, hands out keys through the KeyDecoder, and owns
-// raw mode, the size, the signal handlers and giving the terminal back.
+// Terminal: the real terminal behind the console, its Platform. It presents
+// the Screen through the Renderer, hands out keys through the KeyDecoder, and
+// owns raw mode, the size, the signals and giving it all back.
 #pragma once
 
-#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "console/key_source.h"
+#include "console/platform.h"
 #include "console/screen.h"
-#include "console/screen_sink.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
 #include "platform/terminal_signals.h"
@@ -21,12 +19,12 @@ namespace platform {
 
 // Every operation that touches the terminal may throw TerminalGone once it
 // has hung up or failed; the program then ends as after a normal end.
-class Terminal final : public console::KeySource, public console::ScreenSink {
+class Terminal final : public console::Platform {
   public:
     // Opens the controlling terminal unless TERM (null when not set) rules it
     // out; nothing is written or changed.
     explicit Terminal(const char* term);
-    // Gives the console back and removes the handlers if that was not done.
+    // Gives the console back if that was not done.
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -38,28 +36,26 @@ class Terminal final : public console::KeySource, public console::ScreenSink {
     // W: 80, or 40 when the terminal had fewer than 80 columns at start.
     int width() const { return m_width; }
 
-    // SIGINT then sets `break_requested`; the replaced handlers are kept.
-    void install_handlers(std::atomic<bool>& break_requested);
-    void remove_handlers();
-
     // A start-up check's message, before the console is taken: written as it
     // is, with no line end.
     void write_message(std::string_view message);
-    // Raw mode, cursor hidden, autowrap off; nothing is written or cleared.
+    // The handlers, raw mode, cursor hidden, autowrap off; nothing is written
+    // or cleared. Started in the background, the program stops here until it
+    // is in the foreground.
     void take_console();
-    // The model that flush() shows; it must outlive the Terminal's use of it.
-    void show(const console::Screen& screen);
-    // Shows the final screen, then restores: scroll region, cursor where
-    // output stopped and visible, autowrap on, the settings found at start.
+    // Restores: scroll region, cursor where output stopped and visible,
+    // autowrap on, the settings found at start; then the handlers found at
+    // start.
     void give_back_console();
 
-    // ScreenSink: brings the terminal up to date with one write().
-    void flush() override;
-    // KeySource. The caller flushes before waiting, as KeyQueue does; a wait
-    // also ends on a break, a resize or a resume, so the caller looks again.
+    // Platform. Presenting brings the terminal up to date with one write();
+    // a wait also ends on a break, a resize or a resume, so the console looks
+    // again.
     std::optional<console::KeyCode> next_key() override;
     void wait_for_key() override;
     void discard_typed_ahead() override;
+    void present(const console::Screen& screen) override;
+    bool take_break_request() override;
 
   private:
     void service_signals();
@@ -72,7 +68,6 @@ class Terminal final : public console::KeySource, public console::ScreenSink {
     Renderer m_renderer;
     KeyDecoder m_decoder;
     std::optional<TerminalSignals> m_signals;
-    const console::Screen* m_screen = nullptr;
     std::string m_frame;
     std::string m_restore;
     bool m_taken = false;

@@ -34,7 +34,8 @@ void write_all(int fd, const char* bytes, std::size_t length) {
     }
 }
 
-void set_default_and_raise(int signal) {
+// The signal's own action from now on, and nothing holding it back.
+void set_default(int signal) {
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -43,6 +44,10 @@ void set_default_and_raise(int signal) {
     sigemptyset(&just_this);
     sigaddset(&just_this, signal);
     sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+}
+
+void set_default_and_raise(int signal) {
+    set_default(signal);
     raise(signal);
 }
 
@@ -95,11 +100,10 @@ struct sigaction TerminalSignals::action_for(Reaction reaction) {
     return action;
 }
 
-void TerminalSignals::install(std::atomic<bool>& break_requested) {
+void TerminalSignals::install() {
     if (m_installed) {
         return;
     }
-    m_break_requested = &break_requested;
     for (std::size_t index = 0; index < rules.size(); ++index) {
         const int signal = rules[index].signal;
         sigaction(signal, nullptr, &m_previous[index]);
@@ -138,9 +142,7 @@ void TerminalSignals::handle(int signal) {
 void TerminalSignals::react(Reaction reaction, int signal) {
     switch (reaction) {
         case Reaction::request_break:
-            if (m_break_requested != nullptr) {
-                m_break_requested->store(true);
-            }
+            m_break_requested.store(true);
             wake();
             break;
         case Reaction::note_resize:

@@ -29,9 +29,12 @@ class TerminalSignals {
     TerminalSignals(const TerminalSignals&) = delete;
     TerminalSignals& operator=(const TerminalSignals&) = delete;
 
-    // SIGINT sets `break_requested`; the handlers replaced are kept for remove().
-    void install(std::atomic<bool>& break_requested);
+    // The handlers replaced are kept for remove().
+    void install();
     void remove();
+
+    // Whether SIGINT, the Break key, came since the last call.
+    bool take_break_request() { return m_break_requested.exchange(false); }
 
     // Readable after a handler ran; the key wait polls it beside the terminal.
     int wake_fd() const { return m_wake_read; }
@@ -46,8 +49,8 @@ class TerminalSignals {
     // From now on a fatal signal or a stop restores the terminal.
     void mark_console_taken() { m_console_taken.store(true); }
     // Writes the restore sequence and puts the saved settings back, once,
-    // unless the process is in the background, where touching the terminal
-    // would stop it. Safe in a signal handler.
+    // unless the process is in the background, where
+    // touching the terminal would stop it. Safe in a signal handler.
     void restore_console();
 
     static constexpr std::size_t restore_capacity = 64;
@@ -78,7 +81,7 @@ class TerminalSignals {
     termios m_saved;
     int m_wake_read = -1;
     int m_wake_write = -1;
-    std::atomic<bool>* m_break_requested = nullptr;
+    std::atomic<bool> m_break_requested{false};
     std::atomic<bool> m_resized{false};
     std::atomic<bool> m_resumed{false};
     std::atomic<bool> m_console_taken{false};

@@ -1,50 +1,37 @@
-// Runtime: the run's lifecycle state (pending numeric fault, break request)
-// and the one way a run ends.
+// Runtime: what only the program's lifecycle knows: the check points where a
+// pending error is reported, the error report, and the end of the run.
 #pragma once
 
-#include <atomic>
+#include <functional>
 
-#include "console/key_queue.h"
-#include "console/run_control.h"
-#include "console/screen.h"
+#include "console/console.h"
+#include "console/run_end.h"
 
 namespace runtime {
 
-using console::ErrorNumber;
 using console::ProgramPosition;
+using console::RunEnded;
+using console::RuntimeError;
 
-struct RuntimeError {
-    ErrorNumber number;
-    ProgramPosition program_position;
-};
-
-// Thrown by end_program and caught only by start_program (and by tests that
-// observe the end of a run).
-class RunEnded {};
-
-class Runtime final : public console::RunControl {
+class Runtime {
   public:
-    // Stores the references only, so the objects may be constructed after it.
-    Runtime(console::Screen& screen, console::KeyQueue& keys, std::atomic<bool>& break_requested);
+    explicit Runtime(console::Console& console);
 
-    // Returns the run's own state to its start values: no pending error, no
-    // break request, the floating-point mode.
+    // Runs `statements` until they end the run, then writes the error report
+    // when the run ended with an error. A failing platform passes through.
+    void run(const std::function<void()>& statements);
+
+    // The run's first statement: the console's run state and the
+    // floating-point mode.
     void begin_run();
+    // Ends the run with the error report when a numeric fault is pending.
+    void check_statement_end(ProgramPosition position);
     [[noreturn]] void end_program();
 
-    void check_statement_end(ProgramPosition position);
-    void check_break() override;
-    void record_numeric_fault(console::FaultKind fault, console::OperationKind operation) override;
-    [[noreturn]] void raise_error(ErrorNumber number, ProgramPosition position) override;
-    [[noreturn]] void report_error(RuntimeError error);
-
-    ErrorNumber pending_error() const { return m_pending_error; }
-
   private:
-    console::Screen& m_screen;
-    console::KeyQueue& m_keys;
-    std::atomic<bool>& m_break_requested;
-    ErrorNumber m_pending_error = 0;
+    void report_error(RuntimeError error);
+
+    console::Console& m_console;
 };
 
 }  // namespace runtime

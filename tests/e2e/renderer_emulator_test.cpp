@@ -3,7 +3,6 @@
 // across resizes, the notice and repaints after unknown state.
 #include <gtest/gtest.h>
 
-#include "console/testing_run_control.h"
 #include "e2e/screen_comparison.h"
 #include "e2e/screen_script.h"
 #include "e2e/terminal_emulator.h"
@@ -25,7 +24,7 @@ class RenderedScript {
     RenderedScript(const Layout& layout, std::uint32_t seed)
         : m_layout(layout),
           m_seed(seed),
-          m_model(layout.width, m_run),
+          m_model(layout.width),
           m_renderer(layout.width),
           m_terminal(layout.size.rows, layout.size.columns) {}
 
@@ -82,7 +81,6 @@ class RenderedScript {
 
     Layout m_layout;
     std::uint32_t m_seed;
-    console::TestingRunControl m_run;
     console::Screen m_model;
     Renderer m_renderer;
     TerminalEmulator m_terminal;

@@ -1,59 +1,34 @@
 // screen_driver: runs the screen script of a seed through the real platform
-// layer, as the game would: the model flushed through the Terminal at the
-// script's points, then one key wait through the KeyQueue. What ended the
+// layer, as the game would: the model presented through the Terminal at the
+// script's points, then one key wait through the Console. What ended the
 // wait is shown on the screen; nothing ever goes to standard output.
 //
 //   screen_driver SEED
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "console/key_queue.h"
-#include "console/run_control.h"
-#include "console/screen.h"
+#include "console/console.h"
 #include "e2e/screen_script.h"
 #include "platform/terminal.h"
 
 namespace {
 
-struct BreakTaken {};
-
-// The run's lifecycle reduced to the break: a break ends the wait.
-class DriverRunControl final : public console::RunControl {
-  public:
-    explicit DriverRunControl(std::atomic<bool>& break_requested)
-        : m_break_requested(break_requested) {}
-
-    void check_break() override {
-        if (m_break_requested.exchange(false)) {
-            throw BreakTaken{};
-        }
-    }
-    void record_numeric_fault(console::FaultKind, console::OperationKind) override {}
-    [[noreturn]] void raise_error(console::ErrorNumber, console::ProgramPosition) override {
-        std::abort();
-    }
-
-  private:
-    std::atomic<bool>& m_break_requested;
-};
-
-void run_script(std::uint32_t seed, platform::Terminal& terminal, console::Screen& screen,
-                console::KeyQueue& keys) {
+void run_script(std::uint32_t seed, platform::Terminal& terminal, console::Console& console) {
+    console::Screen& screen = console.screen();
     for (const e2e::ScreenOperation& operation : e2e::screen_script(seed, screen.width())) {
         if (operation.step == e2e::ScreenStep::flush) {
-            terminal.flush();
+            terminal.present(screen);
         } else {
             e2e::apply(operation, screen);
         }
     }
     try {
-        e2e::report_key(screen, keys.take_key());
-    } catch (const BreakTaken&) {
-        keys.discard();
+        e2e::report_key(screen, console.take_key());
+    } catch (const console::RunEnded&) {
         e2e::report_break(screen);
     }
+    console.present();
 }
 
 }  // namespace
@@ -70,19 +45,13 @@ int main(int argc, char** argv) {
                      terminal.unusable_reason().data());
         return 0;
     }
-    std::atomic<bool> break_requested{false};
-    terminal.install_handlers(break_requested);
     terminal.take_console();
-    DriverRunControl run(break_requested);
-    console::Screen screen(terminal.width(), run);
-    terminal.show(screen);
-    console::KeyQueue keys(terminal, terminal, run);
+    console::Console console(terminal.width(), terminal);
     try {
-        run_script(seed, terminal, screen, keys);
+        run_script(seed, terminal, console);
     } catch (const platform::TerminalGone&) {
         // As the game does: a terminal that is gone ends the run normally.
     }
     terminal.give_back_console();
-    terminal.remove_handlers();
     return 0;
 }

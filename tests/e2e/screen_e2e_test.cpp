@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/testing_run_control.h"
 #include "e2e/detached_process.h"
 #include "e2e/job_shell_client.h"
 #include "e2e/pty_session.h"
@@ -34,12 +33,11 @@ PtyOptions driver_options(std::uint32_t seed, int rows = 25, int columns = 80) {
 
 // What the driver shows for a seed: its script run on a model Screen.
 struct DriverModel {
-    DriverModel(std::uint32_t seed, int width) : screen(width, run) {
+    DriverModel(std::uint32_t seed, int width) : screen(width) {
         for (const ScreenOperation& operation : screen_script(seed, width)) {
             apply(operation, screen);
         }
     }
-    console::TestingRunControl run;
     console::Screen screen;
 };
 

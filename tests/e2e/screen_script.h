@@ -119,7 +119,7 @@ inline void apply(const ScreenOperation& operation, console::Screen& screen) {
             screen.write_text(operation.text);
             break;
         case ScreenStep::print_text_item:
-            screen.print_text_item(operation.text);
+            screen.print_item(operation.text);
             break;
         case ScreenStep::end_line:
             screen.end_line();

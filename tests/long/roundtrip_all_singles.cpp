@@ -1,5 +1,5 @@
 // Every finite single, printed by format_number and read back by parse_number
-// and store_number, must come back bit for bit (negative zero comes back as +0).
+// and rounded as a store rounds, must come back bit for bit (negative zero comes back as +0).
 // Prints the count checked and every failure; exit status 1 on any failure.
 #include <algorithm>
 #include <atomic>

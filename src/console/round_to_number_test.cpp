@@ -1,4 +1,4 @@
-#include "console/store_number.h"
+#include "console/round_to_number.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,11 @@
 
 #include "console/parse_number.h"
 #include "console/testing_round_trip.h"
-#include "console/testing_run_control.h"
 
 namespace console {
 namespace {
 
-TEST(StoreNumber, RoundsToNearestTiesToEven) {
-    TestingRunControl run;
+TEST(RoundToNumber, RoundsToNearestTiesToEven) {
     struct Case {
         Extended value;
         std::uint32_t bits;
@@ -32,31 +30,20 @@ TEST(StoreNumber, RoundsToNearestTiesToEven) {
         {std::numeric_limits<Extended>::quiet_NaN(), 0x7FC00000},
     };
     for (const Case& row : cases) {
-        Number target = 7;
-        store_number(row.value, target, run);
-        EXPECT_EQ(hex(bits_of(target)), hex(row.bits)) << row.value;
+        const std::optional<Number> rounded = round_to_number(row.value);
+        ASSERT_TRUE(rounded) << row.value;
+        EXPECT_EQ(hex(bits_of(*rounded)), hex(row.bits)) << row.value;
     }
-    EXPECT_TRUE(run.faults.empty());
 }
 
-TEST(StoreNumber, OverflowRecordsAFaultAndKeepsTheTarget) {
+TEST(RoundToNumber, BeyondTheLargestSingleIsAnOverflow) {
     const Extended largest = std::numeric_limits<Number>::max();
     for (const std::string_view text : {"1e39", "-1e39", "1e306", "3.4028236E38", "-10e305"}) {
-        TestingRunControl run;
-        Number target = 42;
-        store_number(parse_number(text).value, target, run);
-        EXPECT_EQ(target, 42) << text;
-        ASSERT_EQ(run.faults.size(), 1U) << text;
-        EXPECT_EQ(run.faults[0].fault, FaultKind::overflow);
-        EXPECT_EQ(run.faults[0].operation, OperationKind::other);
+        EXPECT_FALSE(round_to_number(parse_number(text).value)) << text;
     }
     // Half a unit above the largest single is a tie, settled away from its odd last bit.
-    TestingRunControl run;
-    Number target = 42;
-    store_number(largest + 0x1p103L, target, run);
-    store_number(-std::numeric_limits<Extended>::infinity(), target, run);
-    EXPECT_EQ(target, 42);
-    EXPECT_EQ(run.faults.size(), 2U);
+    EXPECT_FALSE(round_to_number(largest + 0x1p103L));
+    EXPECT_FALSE(round_to_number(-std::numeric_limits<Extended>::infinity()));
 }
 
 }  // namespace

@@ -1,22 +1,23 @@
-// A KeySource for tests: the keys of a script, typed ahead all at once. When
-// the program would wait for a key the script has run out, which ends the test.
+// ScriptedPlatform: the Platform of every test that runs the console without
+// a terminal. Keys are typed ahead from a script; when the program would wait
+// and the script has run out, the test ends with ScriptExhausted.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <string_view>
+#include <utility>
 
-#include "console/key_source.h"
-#include "console/screen_sink.h"
+#include "console/platform.h"
 
 namespace console {
 
 struct ScriptExhausted {};
 
-class ScriptedKeySource final : public KeySource {
+class ScriptedPlatform final : public Platform {
   public:
-    ScriptedKeySource() = default;
-    explicit ScriptedKeySource(std::string_view typed) { type(typed); }
+    ScriptedPlatform() = default;
+    explicit ScriptedPlatform(std::string_view typed) { type(typed); }
 
     // Every byte of the text is one character key; "\r" is Enter.
     void type(std::string_view typed) {
@@ -39,26 +40,28 @@ class ScriptedKeySource final : public KeySource {
         if (on_wait) {
             on_wait();
         }
-        if (keys.empty() && ++empty_waits > empty_waits_allowed) {
+        if (keys.empty() && !break_requested && ++empty_waits > empty_waits_allowed) {
             throw ScriptExhausted{};
         }
     }
     void discard_typed_ahead() override { keys.clear(); }
+    void present(const Screen&) override { ++presents; }
+    bool take_break_request() override {
+        ++break_checks;
+        return std::exchange(break_requested, false);
+    }
 
     std::deque<KeyCode> keys;
+    bool break_requested = false;
     int waits = 0;
+    int presents = 0;
+    int break_checks = 0;
     // Waits that may end without a key before the script counts as run out.
     int empty_waits_allowed = 0;
     int empty_waits = 0;
     // Runs when the program waits, before the script is looked at again: a test
     // can type more keys or request a break from here.
     std::function<void()> on_wait;
-};
-
-class CountingScreenSink final : public ScreenSink {
-  public:
-    void flush() override { ++flushes; }
-    int flushes = 0;
 };
 
 }  // namespace console

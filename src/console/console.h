@@ -1,0 +1,88 @@
+// Console: the emulated console as one object. It owns the screen, the key
+// queue, the line editor and the pending numeric fault, makes the break and
+// error checks of its operations, and talks outward only to its Platform.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "console/key_code.h"
+#include "console/line_input.h"
+#include "console/number.h"
+#include "console/platform.h"
+#include "console/run_end.h"
+#include "console/screen.h"
+#include "console/text.h"
+
+namespace console {
+
+enum class QuestionMark { off, on };
+enum class LineEnd { off, on };
+
+struct StatementOptions {
+    QuestionMark question_mark = QuestionMark::on;
+    LineEnd line_end = LineEnd::on;
+};
+
+class Console {
+  public:
+    Console(int width, Platform& platform);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    Screen& screen() { return m_screen; }
+    const Screen& screen() const { return m_screen; }
+
+    // The run's start: no numeric fault pending, no break requested. Keys
+    // typed ahead stay.
+    void begin_run();
+
+    // Print items: the break check, then the fit rule and the text. A number
+    // that is not finite raises the overflow error.
+    void print_text_item(std::string_view text);
+    void print_number_item(Number value);
+
+    // The input statement: the prompt, "? ", the edited line, the line end,
+    // as the options say; then the fields one by one.
+    void begin_statement(std::string_view prompt, StatementOptions options = {});
+    // The line editor alone: the cursor is shown while the line is typed.
+    void read_line();
+    std::string_view line() const { return m_input.line(); }
+    Extended next_number() { return m_input.next_number(); }
+    Text next_text();
+
+    // Whether a key is waiting; never waits and never checks for a break.
+    bool has_key();
+    // The oldest key, waiting for one if need be; checks for a break before
+    // it hands one out and on every turn of the wait.
+    KeyCode take_key();
+    // The key poll: the oldest waiting key as a short text (NUL and the scan
+    // code for an extended key), or the empty text; never waits.
+    Text poll_key();
+    // Ends the run when a break was requested, discarding every key typed
+    // ahead.
+    void check_break();
+
+    // The assignment of an Extended to a Number: an overflow leaves the
+    // overflow error pending and the target as it was.
+    void store_number(Extended value, Number& target);
+    // The first fault since the last call, which clears it.
+    std::optional<ErrorNumber> take_pending_error();
+
+    // Brings the platform's display up to date.
+    void present() { m_platform.present(m_screen); }
+
+  private:
+    [[noreturn]] void raise_error(ErrorNumber number);
+    void discard_keys();
+
+    Platform& m_platform;
+    Screen m_screen;
+    LineInput m_input;
+    // The key taken from the platform and not yet from the queue; the platform
+    // holds the keys behind it, in order.
+    std::optional<KeyCode> m_waiting;
+    std::optional<ErrorNumber> m_pending_error;
+};
+
+}  // namespace console

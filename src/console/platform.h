@@ -1,0 +1,33 @@
+// Platform: everything the console asks of the world outside it, and nothing
+// else. The terminal implements it, a web page can, and tests script it. Keys
+// may arrive at any moment; the console only looks when it wants one.
+#pragma once
+
+#include <optional>
+
+#include "console/key_code.h"
+
+namespace console {
+
+class Screen;
+
+class Platform {
+  public:
+    // The oldest complete key typed and not yet taken, if there is one now.
+    virtual std::optional<KeyCode> next_key() = 0;
+    // Blocks until a key may be ready or something else happened (a break, a
+    // resize); it may return without a key, and the console looks again.
+    virtual void wait_for_key() = 0;
+    // Forgets every key typed ahead and not yet taken.
+    virtual void discard_typed_ahead() = 0;
+    // Brings the display up to date with `screen`: before every wait for a key
+    // and at the end of the run.
+    virtual void present(const Screen& screen) = 0;
+    // Whether a break was requested since the last call; asking takes it.
+    virtual bool take_break_request() = 0;
+
+  protected:
+    ~Platform() = default;
+};
+
+}  // namespace console
