@@ -1,19 +1,27 @@
-// The program: the real terminal as the console's platform, and the run
-// from its start-up checks to the terminal given back.
+// The program: the command line, then the real terminal as the console's
+// platform, and the run from its start-up checks to the terminal given back.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "game/machine.h"
 #include "platform/terminal.h"
+#include "runtime/command_line.h"
 #include "runtime/settings.h"
 
 namespace {
 
 constexpr int status_played = 0;
+constexpr int status_cannot_start = 1;
+constexpr int status_refused = 2;
+
+void print(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 // Every end of the run comes back here, with exit status 0.
 int start_program(platform::Terminal& terminal) {
@@ -42,12 +50,28 @@ int start_program(platform::Terminal& terminal) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const runtime::CommandLine command_line = runtime::read_command_line(
+        std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+    switch (command_line.request) {
+        case runtime::Request::show_usage:
+            print(stdout, runtime::usage_text);
+            return EXIT_SUCCESS;
+        case runtime::Request::show_version:
+            print(stdout, "blikotary " BLIKOTARY_VERSION "\n");
+            return EXIT_SUCCESS;
+        case runtime::Request::refuse:
+            std::fprintf(stderr, "blikotary: %s\n", command_line.problem.c_str());
+            print(stderr, runtime::usage_text);
+            return status_refused;
+        case runtime::Request::play:
+            break;
+    }
     platform::Terminal terminal(std::getenv("TERM"));
     if (!terminal.usable()) {
         const std::string_view reason = terminal.unusable_reason();
         std::fprintf(stderr, "%.*s\n", static_cast<int>(reason.size()), reason.data());
-        return status_played;
+        return status_cannot_start;
     }
     return start_program(terminal);
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/control_sequences.h"
+#include "platform/foreground.h"
 #include "platform/raw_mode.h"
 
 namespace platform {
@@ -65,6 +66,11 @@ void Terminal::give_back_console() {
 }
 
 void Terminal::enter_raw_mode() {
+    // Setting what is already set changes nothing, but from the background
+    // it stops the program until it is brought to the foreground; only there
+    // may it take a process group of its own and the foreground with it.
+    m_tty.apply(m_tty.saved());
+    m_signals->set_foreground_to_give_back(take_foreground(m_tty.fd()));
     // Marked before the change, so that a signal from here on restores it.
     m_signals->mark_console_taken();
     m_tty.apply(raw_mode_from(m_tty.saved()));

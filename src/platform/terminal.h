@@ -1,6 +1,6 @@
 // Terminal: the real terminal behind the console, its Platform. It presents
 // the Screen through the Renderer, hands out keys through the KeyDecoder, and
-// owns raw mode, the size, the signals and giving it all back.
+// owns raw mode, the size, the signals, the foreground and giving it all back.
 #pragma once
 
 #include <optional>
@@ -39,13 +39,13 @@ class Terminal final : public console::Platform {
     // A start-up check's message, before the console is taken: written as it
     // is, with no line end.
     void write_message(std::string_view message);
-    // The handlers, raw mode, cursor hidden, autowrap off; nothing is written
-    // or cleared. Started in the background, the program stops here until it
-    // is in the foreground.
+    // The handlers, a foreground process group of its own, raw mode, cursor
+    // hidden, autowrap off; nothing is written or cleared. Started in the
+    // background, the program stops here until it is in the foreground.
     void take_console();
     // Restores: scroll region, cursor where output stopped and visible,
-    // autowrap on, the settings found at start; then the handlers found at
-    // start.
+    // autowrap on, the settings found at start, the foreground to the group
+    // found there; then the handlers found at start.
     void give_back_console();
 
     // Platform. Presenting brings the terminal up to date with one write();

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/foreground.h"
+
 namespace platform {
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<TerminalSignals*>::is_always_lock_free);
+static_assert(std::atomic<pid_t>::is_always_lock_free);
 
 std::atomic<TerminalSignals*> active{nullptr};
 
@@ -167,7 +170,17 @@ void TerminalSignals::react(Reaction reaction, int signal) {
 }
 
 void TerminalSignals::stop_until_continued() {
-    set_default_and_raise(SIGTSTP);
+    set_default(SIGTSTP);
+    const pid_t found = m_foreground_to_give_back.load();
+    // Under a parent that does no job control (make, a script), the shell's
+    // job is the group found at start: the game goes back into it and stops
+    // it whole, so the shell sees its job stopped and its "fg" continues the
+    // game too.
+    if (found > 0 && found != getpgrp() && setpgid(0, found) == 0) {
+        kill(-found, SIGTSTP);
+    } else {
+        raise(SIGTSTP);
+    }
     // Continued: handle the next stop the same way, and have the program take
     // the terminal again and redraw.
     const struct sigaction action = action_for(Reaction::restore_and_stop);
@@ -208,6 +221,7 @@ void TerminalSignals::restore_console() {
     write_all(m_tty_fd, m_restore[current].data(), m_restore_length[current]);
     while (tcsetattr(m_tty_fd, TCSADRAIN, &m_saved) != 0 && errno == EINTR) {
     }
+    give_foreground_back(m_tty_fd, m_foreground_to_give_back.load());
     m_console_taken.store(false);
 }
 

@@ -1,10 +1,11 @@
 // TerminalSignals: the signal handlers of the run and the little they may
 // touch: flags, a self-pipe that wakes the key wait, and a restore sequence
 // prepared in advance so that a dying process can still give the terminal
-// back with nothing but write() and tcsetattr().
+// back with nothing but write(), tcsetattr() and tcsetpgrp().
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 #include <termios.h>
 
 #include <array>
@@ -46,10 +47,12 @@ class TerminalSignals {
 
     // What the restore writes; at most restore_capacity bytes are kept.
     void set_restore_sequence(std::string_view bytes);
+    // The group the restore gives the foreground back to.
+    void set_foreground_to_give_back(pid_t group) { m_foreground_to_give_back.store(group); }
     // From now on a fatal signal or a stop restores the terminal.
     void mark_console_taken() { m_console_taken.store(true); }
-    // Writes the restore sequence and puts the saved settings back, once,
-    // unless the process is in the background, where
+    // Writes the restore sequence, puts the saved settings back and gives the
+    // foreground back, once, unless the process is in the background, where
     // touching the terminal would stop it. Safe in a signal handler.
     void restore_console();
 
@@ -85,6 +88,7 @@ class TerminalSignals {
     std::atomic<bool> m_resized{false};
     std::atomic<bool> m_resumed{false};
     std::atomic<bool> m_console_taken{false};
+    std::atomic<pid_t> m_foreground_to_give_back{0};
     // Two buffers: the program fills the one handlers do not read, then
     // switches, so a handler never sees half a sequence.
     std::array<std::array<char, restore_capacity>, 2> m_restore{};

@@ -1,5 +1,5 @@
 // Nothing to show the screen on: no controlling terminal at all, or one that
-// calls itself dumb. One clear line on standard error, status 0, and the
+// calls itself dumb. One clear line on standard error, status 1, and the
 // terminal, where there is one, untouched.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -49,10 +49,10 @@ std::string read_file(const std::string& path) {
 
 class NoControllingTerminalTest : public ::testing::TestWithParam<DetachedCase> {};
 
-TEST_P(NoControllingTerminalTest, OneLineOnStandardErrorAndStatus0) {
+TEST_P(NoControllingTerminalTest, OneLineOnStandardErrorAndStatus1) {
     const auto run = run_detached({BLIKOTARY}, GetParam().environment);
     ASSERT_TRUE(run.has_value()) << "still running";
-    EXPECT_TRUE(run->exit.exited_with(0)) << run->exit.describe();
+    EXPECT_TRUE(run->exit.exited_with(1)) << run->exit.describe();
     EXPECT_TRUE(one_clear_line(run->standard_error));
     EXPECT_EQ(run->standard_output, "");
 }
@@ -60,14 +60,14 @@ TEST_P(NoControllingTerminalTest, OneLineOnStandardErrorAndStatus0) {
 INSTANTIATE_TEST_SUITE_P(Detached, NoControllingTerminalTest, ::testing::ValuesIn(detached_cases),
                          RowName());
 
-TEST(DumbTerminalTest, OneLineOnStandardErrorStatus0AndTheTerminalUntouched) {
+TEST(DumbTerminalTest, OneLineOnStandardErrorStatus1AndTheTerminalUntouched) {
     PtyOptions options = game_options();
     options.environment = {"TERM=dumb"};
     options.stderr_path = ::testing::TempDir() + "dumb_stderr." + std::to_string(getpid());
     PtySession session(options);
     const auto exit = session.wait_for_exit();
     ASSERT_TRUE(exit.has_value()) << "still running";
-    EXPECT_TRUE(exit->exited_with(0)) << exit->describe();
+    EXPECT_TRUE(exit->exited_with(1)) << exit->describe();
     EXPECT_TRUE(one_clear_line(read_file(options.stderr_path)));
     std::remove(options.stderr_path.c_str());
     EXPECT_EQ(session.output(), "") << "nothing is written to the terminal";

@@ -103,7 +103,9 @@ TEST(UnusableTerminal, DumbTerminalGetsOneLineOnStandardErrorAndIsNotTouched) {
     options.environment = {"TERM=dumb"};
     options.stderr_path = ::testing::TempDir() + "game_stderr." + std::to_string(getpid());
     PtySession session(options);
-    ASSERT_TRUE(ends_with_status_0(session));
+    const auto exit = session.wait_for_exit();
+    ASSERT_TRUE(exit.has_value()) << "still running";
+    EXPECT_TRUE(exit->exited_with(1)) << exit->describe();
     const std::string message = read_file(options.stderr_path);
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     EXPECT_TRUE(message.ends_with("\n")) << message;
@@ -116,7 +118,7 @@ TEST(UnusableTerminal, DumbTerminalGetsOneLineOnStandardErrorAndIsNotTouched) {
 TEST(UnusableTerminal, WithoutATerminalOneLineOnStandardError) {
     const auto run = run_detached({BLIKOTARY}, {"TERM=xterm-256color"});
     ASSERT_TRUE(run.has_value()) << "it must not wait for a terminal";
-    EXPECT_TRUE(run->exit.exited_with(0)) << run->exit.describe();
+    EXPECT_TRUE(run->exit.exited_with(1)) << run->exit.describe();
     EXPECT_EQ(std::count(run->standard_error.begin(), run->standard_error.end(), '\n'), 1)
         << run->standard_error;
     EXPECT_TRUE(run->standard_error.ends_with("\n")) << run->standard_error;

@@ -1,0 +1,46 @@
+// Foreground: handing the terminal between process groups is what a shell
+// does for each job; SIGTTOU is held back meanwhile, since the group that
+// asks for the terminal is, for that moment, in its background.
+#include "platform/foreground.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+void give_foreground_to(int tty_fd, pid_t group) {
+    sigset_t tty_output;
+    sigemptyset(&tty_output);
+    sigaddset(&tty_output, SIGTTOU);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &tty_output, &before);
+    tcsetpgrp(tty_fd, group);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+}  // namespace
+
+pid_t take_foreground(int tty_fd) {
+    const pid_t found = tcgetpgrp(tty_fd);
+    const pid_t self = getpid();
+    // A job-control shell has already given the game a group of its own; in
+    // the background, the group is not the game's to take.
+    if (found != getpgrp() || getpgrp() == self) {
+        return getpgrp();
+    }
+    if (setpgid(0, 0) != 0) {
+        return getpgrp();
+    }
+    give_foreground_to(tty_fd, self);
+    return found;
+}
+
+void give_foreground_back(int tty_fd, pid_t group) {
+    if (group != getpgrp() && tcgetpgrp(tty_fd) == getpgrp()) {
+        give_foreground_to(tty_fd, group);
+    }
+}
+
+}  // namespace platform
