@@ -25,7 +25,7 @@ constexpr std::size_t max_input = 4096;
 constexpr std::uint8_t pause_marker = 0xfe;
 // One byte completes at most the sequence held before it and itself.
 constexpr std::size_t most_keys_per_byte = 2;
-// Keys are taken after at most this many bytes, well within the decoder's queue.
+// The most bytes that arrive between two moments the decoder is told the time.
 constexpr std::uint32_t largest_chunk = 4;
 
 struct TimedByte {
@@ -145,6 +145,7 @@ std::uint32_t fnv1a(const std::uint8_t* data, std::size_t size) {
 
 // Chunks of one to four bytes; before each the decoder is told a moment from
 // the arrival of the byte before the chunk up to the arrival of its first byte.
+// Keys are taken as they come, as the terminal reader takes them.
 std::vector<KeyCode> in_random_chunks(const std::vector<TimedByte>& bytes, std::uint32_t seed) {
     KeyDecoder decoder;
     std::vector<KeyCode> keys;
@@ -159,9 +160,9 @@ std::vector<KeyCode> in_random_chunks(const std::vector<TimedByte>& bytes, std::
         const std::size_t end = std::min(bytes.size(), first + 1 + random() % largest_chunk);
         for (; first < end; ++first) {
             decoder.feed(bytes[first].byte, bytes[first].at);
+            take_keys(decoder, keys);
         }
         last = bytes[end - 1].at;
-        take_keys(decoder, keys);
         check_timeout(decoder, last);
     }
     finish(decoder, bytes, keys);

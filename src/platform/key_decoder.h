@@ -48,7 +48,10 @@ class KeyDecoder {
 
   private:
     enum class State : std::uint8_t { ground, escape, csi, ss3, linux_console, utf8 };
-    static constexpr std::size_t key_capacity = 16;
+    // One byte gives at most two keys (it ends what was held and is a key of
+    // its own) and the timeout one more; the terminal takes a key as soon as
+    // one comes, and the real type-ahead waits in the kernel.
+    static constexpr std::size_t key_capacity = 3;
     // No key has more parameters; a sequence with more is swallowed.
     static constexpr std::size_t parameter_capacity = 2;
 
