@@ -22,16 +22,12 @@ void give_foreground_to(int tty_fd, pid_t group) {
 
 }  // namespace
 
-pid_t take_foreground(int tty_fd) {
+std::optional<pid_t> take_foreground(int tty_fd) {
     const pid_t found = tcgetpgrp(tty_fd);
     const pid_t self = getpid();
-    // A job-control shell has already given the game a group of its own; in
-    // the background, the group is not the game's to take.
-    if (found != getpgrp() || getpgrp() == self) {
-        return getpgrp();
-    }
-    if (setpgid(0, 0) != 0) {
-        return getpgrp();
+    // In the background the terminal is not the game's to take.
+    if (found != getpgrp() || getpgrp() == self || setpgid(0, 0) != 0) {
+        return std::nullopt;
     }
     give_foreground_to(tty_fd, self);
     return found;

@@ -6,12 +6,16 @@
 
 #include <sys/types.h>
 
+#include <optional>
+
 namespace platform {
 
 // In the foreground of `tty_fd` and in a group shared with its parent, the
 // caller leads a new group and gives it the foreground. Returns the group
-// that had the foreground: the caller's own when nothing had to change.
-pid_t take_foreground(int tty_fd);
+// that had the foreground, to give it back to; nothing when nothing changed
+// (a job-control shell gave the caller a group of its own, or it already
+// leads one).
+std::optional<pid_t> take_foreground(int tty_fd);
 
 // Gives the foreground to `group` if the caller's group holds it. Safe in a
 // signal handler.

@@ -70,7 +70,9 @@ void Terminal::enter_raw_mode() {
     // it stops the program until it is brought to the foreground; only there
     // may it take a process group of its own and the foreground with it.
     m_tty.apply(m_tty.saved());
-    m_signals->set_foreground_to_give_back(take_foreground(m_tty.fd()));
+    if (const std::optional<pid_t> found = take_foreground(m_tty.fd())) {
+        m_signals->set_foreground_to_give_back(*found);
+    }
     // Marked before the change, so that a signal from here on restores it.
     m_signals->mark_console_taken();
     m_tty.apply(raw_mode_from(m_tty.saved()));

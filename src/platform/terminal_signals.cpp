@@ -221,7 +221,9 @@ void TerminalSignals::restore_console() {
     write_all(m_tty_fd, m_restore[current].data(), m_restore_length[current]);
     while (tcsetattr(m_tty_fd, TCSADRAIN, &m_saved) != 0 && errno == EINTR) {
     }
-    give_foreground_back(m_tty_fd, m_foreground_to_give_back.load());
+    if (const pid_t found = m_foreground_to_give_back.load(); found > 0) {
+        give_foreground_back(m_tty_fd, found);
+    }
     m_console_taken.store(false);
 }
 

@@ -47,7 +47,8 @@ class TerminalSignals {
 
     // What the restore writes; at most restore_capacity bytes are kept.
     void set_restore_sequence(std::string_view bytes);
-    // The group the restore gives the foreground back to.
+    // The group the restore gives the foreground back to; none until the
+    // program took the foreground from one.
     void set_foreground_to_give_back(pid_t group) { m_foreground_to_give_back.store(group); }
     // From now on a fatal signal or a stop restores the terminal.
     void mark_console_taken() { m_console_taken.store(true); }

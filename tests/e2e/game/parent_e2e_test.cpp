@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,12 +21,18 @@ namespace e2e::game {
 namespace {
 
 constexpr const char* break_key = "\x1c";
-constexpr const char* parent_went_on = "parent went on";
 
-// A makefile whose one target plays the game, then says the parent went on.
+// What each parent does after the game: says it went on, then reads a line
+// from the terminal, which works only once the game gave the foreground back.
+constexpr const char* after_the_game = "echo parent went on; read line; echo \"parent read [$line]\"";
+
 std::string makefile() {
     const std::string path = ::testing::TempDir() + "parent_e2e." + std::to_string(getpid()) + ".mk";
-    std::ofstream(path) << "play:\n\t" << BLIKOTARY << "\n\t@echo " << parent_went_on << "\n";
+    std::string recipe = after_the_game;
+    for (std::size_t at = 0; (at = recipe.find('$', at)) != std::string::npos; at += 2) {
+        recipe.insert(at, "$");
+    }
+    std::ofstream(path) << "play:\n\t" << BLIKOTARY << "\n\t@" << recipe << "\n";
     return path;
 }
 
@@ -37,44 +44,61 @@ PtyOptions under(std::vector<std::string> command) {
     return options;
 }
 
-TEST(Parent, BreakEndsTheGameAloneAndTheParentGoesOn) {
-    const std::string mk = makefile();
-    struct Case {
-        const char* parent;
-        std::vector<std::string> command;
-    };
-    const Case cases[] = {
-        {"a shell script", {"/bin/sh", "-c", std::string(BLIKOTARY) + "; echo " + parent_went_on}},
-        {"make", {"/usr/bin/make", "-s", "-f", mk}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.parent);
-        PtySession session(under(c.command));
-        ASSERT_TRUE(waits_after(session, "? "));
-        session.type(break_key);
-        EXPECT_TRUE(session.wait_for_text(parent_went_on)) << session.screen().dump();
-        EXPECT_TRUE(ends_with_status_0(session));
-        EXPECT_TRUE(terminal_given_back(session));
+// The parent went on after the game and has the terminal: once it has gone
+// on, `typed` and Enter complete the line it reads, `line`.
+::testing::AssertionResult parent_goes_on(PtySession& session, const std::string& typed,
+                                          const std::string& line) {
+    if (!session.wait_for_text("parent went on")) {
+        return ::testing::AssertionFailure() << "the parent did not go on\n" << session.screen().dump();
     }
-    std::remove(mk.c_str());
+    session.type(typed + "\r");
+    if (!session.wait_for_text("parent read [" + line + "]")) {
+        return ::testing::AssertionFailure() << "the parent cannot read its terminal\n"
+                                             << session.screen().dump();
+    }
+    return ends_with_status_0(session);
 }
 
-TEST(Parent, KeysTypedAheadOfANormalEndReachTheParent) {
-    PtySession session(under({"/bin/sh", "-c",
-                              std::string(BLIKOTARY) +
-                                  "; echo ended; read line; echo \"parent read [$line]\""}));
+class Parent : public ::testing::Test {
+  protected:
+    ~Parent() override { std::remove(m_makefile.c_str()); }
+
+    std::vector<std::string> script() const {
+        return {"/bin/sh", "-c", std::string(BLIKOTARY) + "; " + after_the_game};
+    }
+    std::vector<std::string> make() const { return {"/usr/bin/make", "-s", "-f", m_makefile}; }
+    std::vector<std::string> job_of_a_shell(const char* mode) const {
+        std::vector<std::string> command{JOB_SHELL, mode};
+        const std::vector<std::string> job = make();
+        command.insert(command.end(), job.begin(), job.end());
+        return command;
+    }
+
+  private:
+    std::string m_makefile = makefile();
+};
+
+TEST_F(Parent, BreakEndsTheGameAloneAndTheParentGoesOn) {
+    for (const auto& [parent, command] : {std::pair{"a shell script", script()}, {"make", make()}}) {
+        SCOPED_TRACE(parent);
+        PtySession session(under(command));
+        ASSERT_TRUE(waits_after(session, "? "));
+        session.type(break_key);
+        EXPECT_TRUE(parent_goes_on(session, "hi", "hi"));
+        EXPECT_TRUE(terminal_given_back(session));
+    }
+}
+
+TEST_F(Parent, KeysTypedAheadOfANormalEndReachTheParent) {
+    PtySession session(under(script()));
     ASSERT_TRUE(play(session, std::span(short_game).first(std::size(short_game) - 1)));
     ASSERT_TRUE(waits_after(session, "Chces (Ano,Ne) ? "));
     session.type("ne\rhello");
-    ASSERT_TRUE(session.wait_for_text("ended")) << session.screen().dump();
-    session.type("\r");
-    EXPECT_TRUE(session.wait_for_text("parent read [hello]")) << session.screen().dump();
-    EXPECT_TRUE(ends_with_status_0(session));
+    EXPECT_TRUE(parent_goes_on(session, "", "hello")) << "the line is what was typed ahead";
 }
 
-TEST(Parent, StoppedUnderMakeTheShellSeesItsJobStoppedAndFgBringsTheGameBack) {
-    const std::string mk = makefile();
-    PtySession session(under({JOB_SHELL, "foreground", "/usr/bin/make", "-s", "-f", mk}));
+TEST_F(Parent, StoppedUnderMakeTheShellSeesItsJobStoppedAndFgBringsTheGameBack) {
+    PtySession session(under(job_of_a_shell("foreground")));
     const pid_t make = started_job(session);
     ASSERT_GT(make, 0);
     ASSERT_TRUE(waits_after(session, "? "));
@@ -89,9 +113,17 @@ TEST(Parent, StoppedUnderMakeTheShellSeesItsJobStoppedAndFgBringsTheGameBack) {
     ASSERT_TRUE(answer(session, "? ", "0"));
     ASSERT_TRUE(waits_after(session, "Random Number Seed? "));
     session.type(break_key);
-    EXPECT_TRUE(session.wait_for_text(parent_went_on)) << session.screen().dump();
-    EXPECT_TRUE(ends_with_status_0(session));
-    std::remove(mk.c_str());
+    EXPECT_TRUE(parent_goes_on(session, "hi", "hi"));
+}
+
+TEST_F(Parent, StartedInTheBackgroundUnderMakeItWaitsForFgAndGivesTheForegroundBack) {
+    PtySession session(under(job_of_a_shell("background")));
+    ASSERT_GT(started_job(session), 0);
+    ASSERT_TRUE(job_stopped(session)) << session.screen().dump();
+    session.send_signal(SIGUSR1);  // the shell's fg
+    ASSERT_TRUE(waits_after(session, "? "));
+    session.type(break_key);
+    EXPECT_TRUE(parent_goes_on(session, "hi", "hi"));
 }
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputAndAnythingElseIsRefused) {
