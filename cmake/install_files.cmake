@@ -27,6 +27,7 @@ add_custom_target(compressed_documents ALL DEPENDS ${compressed_files})
 # so that the terms are written once: its notice line gives the Copyright
 # field, the paragraphs from "Permission" on are the licence text.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 if(NOT licence MATCHES "Copyright \\(c\\) ([^\n]+)")
   message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\"")
 endif()
