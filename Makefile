@@ -1,65 +1,81 @@
-# The front door: make play, make test, make install PREFIX=..., make bench, make fuzz.
+# The front door: make play, make test, make install PREFIX=..., make uninstall,
+# make package, make bench, make fuzz.
 BUILD      ?= build
 PREFIX     ?= /usr/local
+DESTDIR    ?=
 SECONDS    ?= 60
 TEST_FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
-PACKAGES   := cmake ninja-build g++ clang pkg-config libgtest-dev libbenchmark-dev libvterm-dev \
-              libclang-rt-14-dev valgrind strace dpkg-dev
-SUDO       := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: play test deps release debug asan install package bench fuzz clean
+# What each use needs from Debian, installed when missing (apt-get, through
+# sudo when not root): the game needs only a compiler and CMake; the tests, the
+# fuzzers, the benchmarks and the package each add theirs.
+GAME_PACKAGES    := cmake ninja-build g++
+TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev valgrind strace
+FUZZ_PACKAGES    := clang libclang-rt-14-dev
+BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev
+PACKAGE_PACKAGES := dpkg-dev file lintian
+INSTALL_PACKAGES := scripts/install_packages.sh
+
+.PHONY: play test test-packages release debug asan install uninstall package bench fuzzers fuzz \
+        clean
 
 play: release
 	@$(BUILD)/release/src/blikotary
 
-# Installs only what is missing, so a machine that has everything stays offline.
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null \
-	    | grep -q 'install ok installed' || echo $$p; done); \
-	if [ -n "$$missing" ]; then \
-	    echo "Installing: $$missing"; \
-	    $(SUDO) apt-get update -q && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
-	fi
+release:
+	@$(INSTALL_PACKAGES) "building the game" $(GAME_PACKAGES)
+	@cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD)/release
 
-release: deps
-	@cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBLIKOTARY_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD)/release --target blikotary
-
-debug: deps
-	@cmake -S . -B $(BUILD)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLIKOTARY_WERROR=ON >/dev/null
+# The tests' two configurations. The debug one also builds the long round trip,
+# so that it keeps compiling.
+debug:
+	@$(INSTALL_PACKAGES) "the tests" $(GAME_PACKAGES) $(TEST_PACKAGES)
+	@cmake -S . -B $(BUILD)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLIKOTARY_WERROR=ON \
+	    -DBLIKOTARY_TESTS=ON -DBLIKOTARY_LONG_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/debug -j $(JOBS)
 
-asan: deps
+asan:
+	@$(INSTALL_PACKAGES) "the tests" $(GAME_PACKAGES) $(TEST_PACKAGES)
 	@cmake -S . -B $(BUILD)/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DBLIKOTARY_WERROR=ON \
-	    -DBLIKOTARY_SANITIZE=ON >/dev/null
+	    -DBLIKOTARY_SANITIZE=ON -DBLIKOTARY_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/asan -j $(JOBS)
 
 # Every test of both configurations, then each fuzzer for a short while so that
-# a regression the fuzzers know how to find fails the run.
-test: debug asan
-	@cd $(BUILD)/debug && ctest --output-on-failure -j $(JOBS)
-	@cd $(BUILD)/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory fuzz SECONDS=$(TEST_FUZZ_SECONDS)
+# a regression the fuzzers know how to find fails the run; the last line sums up.
+test:
+	@MAKE="$(MAKE)" BUILD="$(BUILD)" JOBS="$(JOBS)" FUZZ_SECONDS="$(TEST_FUZZ_SECONDS)" \
+	    scripts/run_tests.sh
+
+test-packages:
+	@$(INSTALL_PACKAGES) "make test" $(GAME_PACKAGES) $(TEST_PACKAGES) $(FUZZ_PACKAGES)
 
 install: release
-	@cmake --install $(BUILD)/release --prefix $(PREFIX)
+	@DESTDIR="$(DESTDIR)" scripts/install.sh $(BUILD)/release $(PREFIX)
+
+uninstall:
+	@scripts/uninstall.sh $(BUILD)/release
 
 package: release
-	@cd $(BUILD)/release && cpack -G DEB
-	@ls $(BUILD)/release/*.deb
+	@$(INSTALL_PACKAGES) "the package" $(PACKAGE_PACKAGES)
+	@rm -f $(BUILD)/release/blikotary_*.deb
+	@cd $(BUILD)/release && cpack -G DEB >/dev/null
+	@deb=$$(ls $(BUILD)/release/blikotary_*.deb) && echo "$$deb" && lintian --fail-on error,warning "$$deb"
 
-bench: deps
-	@cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBLIKOTARY_TESTS=OFF \
-	    -DBLIKOTARY_BENCH=ON >/dev/null
-	@cmake --build $(BUILD)/release --target run_benchmarks
+bench:
+	@$(INSTALL_PACKAGES) "the benchmarks" $(GAME_PACKAGES) $(BENCH_PACKAGES)
+	@cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBLIKOTARY_BENCH=ON >/dev/null
+	@cmake --build $(BUILD)/bench --target run_benchmarks
 
-fuzz: deps
+fuzzers:
+	@$(INSTALL_PACKAGES) "the fuzzers" $(GAME_PACKAGES) $(FUZZ_PACKAGES)
 	@cmake -S . -B $(BUILD)/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DBLIKOTARY_FUZZ=ON -DBLIKOTARY_TESTS=OFF >/dev/null
+	    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DBLIKOTARY_FUZZ=ON >/dev/null
 	@cmake --build $(BUILD)/fuzz --target fuzzers
+
+fuzz: fuzzers
 	@fuzz/run_fuzzers.sh $(BUILD)/fuzz $(SECONDS)
 
 clean:

@@ -2,7 +2,8 @@
 # Runs every fuzz target for the given number of seconds, all at once, each on a
 # copy of its committed corpus so that the corpus stays as it is. Prints the
 # executions of each target and fails when any of them found a crash, naming
-# the input that shows it.
+# the input that shows it; the last line counts the targets that passed and
+# failed.
 set -euo pipefail
 
 if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
@@ -54,7 +55,7 @@ for i in "${!targets[@]}"; do
     printf '%-22s %12d executions\n' "$target" "$executions"
     artifacts=$(find "$work/$target/artifacts" -type f)
     if [ "$status" -ne 0 ] || [ -n "$artifacts" ]; then
-        failed=1
+        failed=$((failed + 1))
         echo "  $target failed (exit status $status); its log: $work/$target/log"
         for artifact in $artifacts; do
             echo "  failing input: $artifact"
@@ -65,6 +66,8 @@ printf '%-22s %12d executions\n' total "$total"
 
 if [ "$failed" -ne 0 ]; then
     echo "a fuzz target found a crash; the logs and inputs stay in $work" >&2
-    exit 1
+else
+    rm -rf "$work"
 fi
-rm -rf "$work"
+echo "$((${#targets[@]} - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]

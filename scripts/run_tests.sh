@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# make test: installs what the tests need, builds and runs both test
+# configurations, then the fuzzers, and ends with one line that sums up every
+# run: each test ctest ran, each fuzzer. A stage that cannot run (an install
+# or a build that failed) counts as one failed run; the stages after a failed
+# build still run, so that the verdict covers all that could run.
+set -uo pipefail
+
+make=${MAKE:-make}
+build=${BUILD:-build}
+jobs=${JOBS:-$(nproc)}
+fuzz_seconds=${FUZZ_SECONDS:-20}
+
+passed=0
+failed=0
+skipped=0
+verdicts=()
+
+record() {
+    local stage=$1 stage_passed=$2 stage_failed=$3 stage_skipped=$4
+    passed=$((passed + stage_passed))
+    failed=$((failed + stage_failed))
+    skipped=$((skipped + stage_skipped))
+    verdicts+=("$(printf '%-13s %s' "$stage:" "$(counts "$stage_passed" "$stage_failed" "$stage_skipped")")")
+}
+
+counts() {
+    printf '%d passed, %d failed' "$1" "$2"
+    if [ "$3" -ne 0 ]; then
+        printf ', %d skipped' "$3"
+    fi
+}
+
+report() {
+    echo
+    printf '%s\n' "${verdicts[@]}"
+    counts "$passed" "$failed" "$skipped"
+    echo
+    if [ "$failed" -ne 0 ]; then
+        exit 1
+    fi
+    exit 0
+}
+
+# A make target that must succeed for the stage after it to run.
+made() {
+    local stage=$1 target=$2
+    "$make" --no-print-directory "$target" && return 0
+    record "$stage" 0 1 0
+    return 1
+}
+
+# Every test of one configuration, counted from ctest's JUnit report: a test
+# not run (skipped, disabled) is neither passed nor failed.
+ctest_stage() {
+    local stage=$1 dir=$2
+    shift 2
+    local results=ctest-results.xml
+    rm -f "$dir/$results"
+    env "$@" ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit "$results"
+    if [ ! -f "$dir/$results" ]; then
+        record "$stage" 0 1 0
+        return
+    fi
+    local statuses run fail
+    statuses=$(grep -o '<testcase [^>]*status="[a-z]*"' "$dir/$results" | sed 's/.*status="//; s/"$//')
+    run=$(grep -cx run <<<"$statuses")
+    fail=$(grep -cx fail <<<"$statuses")
+    record "$stage" "$run" "$fail" $(($(grep -c . <<<"$statuses") - run - fail))
+}
+
+# Each fuzzer is one run; run_fuzzers.sh ends with their count.
+fuzz_stage() {
+    local log
+    log=$(mktemp "${TMPDIR:-/tmp}/blikotary-fuzz-log.XXXXXX")
+    "$make" --no-print-directory fuzz SECONDS="$fuzz_seconds" | tee "$log"
+    local summary
+    summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
+    rm -f "$log"
+    if [ -z "$summary" ]; then
+        record fuzz 0 1 0
+        return
+    fi
+    local fuzz_passed fuzz_failed
+    read -r fuzz_passed _ fuzz_failed _ <<<"$summary"
+    record fuzz "$fuzz_passed" "$fuzz_failed" 0
+}
+
+made packages test-packages || report
+
+if made "debug build" debug; then
+    ctest_stage debug "$build/debug"
+fi
+if made "asan build" asan; then
+    ctest_stage asan "$build/asan" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+fi
+if made "fuzz build" fuzzers; then
+    fuzz_stage
+fi
+report
