@@ -1,5 +1,6 @@
 // Script: what the benchmark types into a program, line by line, and what it
-// waits for after each line; and the scripts of the whole-run benchmark.
+// waits for after each line; and the scripts of the whole-run benchmark, made
+// from the sample games of the end-to-end tests.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +16,8 @@ inline constexpr char break_key = '\x1c';  // Ctrl-\, the console's Break
 struct Line {
     std::string typed;  // each character typed once the one before it shows
     char end_key = enter_key;
-    // The text that stands before the cursor once the program waits again;
-    // none when the program ends after this line.
+    // The prompt the program waits behind next, all its row holds up to the
+    // cursor; none when the program ends after this line.
     std::optional<std::string> next_prompt;
     // Rows the program prints after the line: the rows that scroll in when
     // the line was typed on the bottom row. 0 when not of interest.
@@ -25,6 +26,7 @@ struct Line {
 
 struct Script {
     std::string name;
+    std::string description;
     std::string first_prompt;
     std::vector<Line> lines;
     // The program is left idle at the prompt of this line.
@@ -33,11 +35,11 @@ struct Script {
 
 // The floor program's whole script: the title answered with 0.
 Script floor_title_script();
-// (a) The game's title answered with 0, then the Break key: the floor's work.
+// The game's title answered with 0, then the Break key: the floor's work.
 Script title_script();
-// (b) Seed 42, secret 918, hit at the fourth attempt, then "ne".
+// The short game: seed 42, secret 918, hit at the fourth attempt, then "ne".
 Script short_game_script();
-// (c) Seed 42 and fifteen wrong guesses, so the last ones scroll, then "ne".
+// The lost game: seed 42 and fifteen misses, so the last ones scroll, then "ne".
 Script lost_game_script();
 // Seed 42 and 918 won `games` times, each followed by "ano", then the Break
 // key at the next seed prompt.

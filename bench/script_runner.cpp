@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "e2e/process_sample.h"
+#include "e2e/harness/process_sample.h"
 
 namespace bench {
 
@@ -43,21 +43,14 @@ e2e::PtyOptions program_options(const std::string& program) {
     return options;
 }
 
-// The cursor's row from column 1 up to the cursor.
-std::string text_before_cursor(const e2e::TerminalEmulator& screen) {
-    const e2e::CursorPosition cursor = screen.cursor();
-    return screen.row_text(cursor.row).substr(0, static_cast<std::size_t>(cursor.column - 1));
-}
-
-// Reads until `text` stands before the cursor after at least one more byte;
-// the time the bytes that put it there were read.
+// Reads until the program waits right after `text`, after at least one more
+// byte; the time the bytes that put it there were read.
 Clock::time_point await_before_cursor(PtySession& session, const std::string& text,
                                       std::string_view what) {
     const std::size_t start = session.output().size();
     const bool shown = session.wait_until(
         [&] {
-            return session.output().size() > start &&
-                   text_before_cursor(session.screen()).ends_with(text);
+            return session.output().size() > start && session.screen().cursor_waits_after(text);
         },
         timeout);
     if (!shown) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pty_session.h"
+#include "e2e/harness/pty_session.h"
 #include "script.h"
 
 namespace bench {

@@ -3,27 +3,32 @@
 // floor. Prints the medians, the ratios game/floor and the budgets.
 //
 //   whole_run GAME FLOOR [--runs N] [--idle-seconds S] [--series-runs R]
+//                        [--budget NAME=LIMIT]...
 //
-// The floor shows the title, echoes "0" and ends on Enter. Script (a) gives the
-// game the same visible work: the title, "0" echoed, then the Break key ends it
-// (Enter would first make it draw the seed prompt). The floor runs are also the
-// reference for the start-up, memory, idle and echo figures of scripts (b) and
-// (c); their bytes are held against their own text instead.
+// The floor shows the title, echoes "0" and ends on Enter. The title script
+// gives the game the same visible work: the title, "0" echoed, then the Break
+// key ends it (Enter would first make it draw the seed prompt). The floor runs
+// are also the reference for the start-up, memory, idle and echo figures of
+// the short and the lost game; their bytes are held against their own text
+// instead. The exit status is 1 when a budget fails, 2 for a wrong call.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "e2e/process_sample.h"
-#include "e2e/pty_session.h"
-#include "e2e/terminal_emulator.h"
+#include "budget.h"
+#include "e2e/harness/process_sample.h"
+#include "e2e/harness/pty_session.h"
+#include "e2e/harness/terminal_emulator.h"
 #include "script_runner.h"
 #include "statistics.h"
 
@@ -38,20 +43,8 @@ struct Options {
     double idle_seconds = 3;
     int series_runs = 3;
     int series_games = 20;
+    Budgets budgets;
 };
-
-// Budgets of the whole run.
-constexpr double start_up_ratio = 1.3;
-constexpr double memory_ratio = 1.5;
-constexpr double echo_latency_ratio = 1.5;
-constexpr double echo_bytes_allowed = 16;
-constexpr double short_game_text_ratio = 1.2;
-constexpr double scroll_overhead_bytes = 16;
-// Over a series, a figure is flat when its slope makes it grow by no more
-// than this from the first game to the last; a figure that falls is flat too.
-constexpr double flat_bytes_share = 0.01;
-constexpr double flat_time_share = 0.10;
-constexpr double flat_memory_kb = 8;
 
 using Runs = std::vector<RunFigures>;
 
@@ -196,7 +189,8 @@ bool ratio_shown(Ratio ratio, Work work) {
 }
 
 void print_table(const Script& script, Work work, const Summary& game, const Summary& floor) {
-    std::printf("\n%-40s %12s %12s %11s\n", script.name.c_str(), "game", "floor", "game/floor");
+    const std::string title = script.name + ": " + script.description;
+    std::printf("\n%-40s %12s %12s %11s\n", title.c_str(), "game", "floor", "game/floor");
     for (const TableRow& row : table_rows) {
         const double mine = game.*row.field;
         const double theirs = floor.*row.field;
@@ -208,10 +202,6 @@ void print_table(const Script& script, Work work, const Summary& game, const Sum
         }
         std::printf("\n");
     }
-}
-
-void print_budget(const char* name, const std::string& figures, bool pass) {
-    std::printf("  %-4s %-44s %s\n", pass ? "PASS" : "FAIL", name, figures.c_str());
 }
 
 std::string format(const char* pattern, double first, double second = 0, double third = 0) {
@@ -251,52 +241,70 @@ struct ScriptRuns {
     Runs runs;
 };
 
-void print_budgets(const std::vector<ScriptRuns>& games, const Runs& floor_runs) {
+// The scripts of the game, each run against the floor's.
+struct GameRuns {
+    ScriptRuns title;
+    ScriptRuns short_game;
+    ScriptRuns lost_game;
+
+    std::array<ScriptRuns*, 3> each() { return {&title, &short_game, &lost_game}; }
+    std::array<const ScriptRuns*, 3> each() const { return {&title, &short_game, &lost_game}; }
+};
+
+// Start-up, memory and idling, each script against the floor.
+void check_script_budgets(Budgets& budgets, const ScriptRuns& game, const Summary& floor) {
+    const Summary summary = summarise(game.runs);
+    const std::string& name = game.script.name;
+    budgets.check(
+        BudgetName::start_up, name,
+        format("%.3f ms vs %.3f ms: %.2fx", summary.first_byte_ms, floor.first_byte_ms,
+               summary.first_byte_ms / floor.first_byte_ms),
+        [&](double limit) { return summary.first_byte_ms <= limit * floor.first_byte_ms; });
+    budgets.check(
+        BudgetName::peak_memory, "ru_maxrss, " + name,
+        format("%.0f kB vs %.0f kB: %.2fx", summary.peak_resident_kb, floor.peak_resident_kb,
+               summary.peak_resident_kb / floor.peak_resident_kb),
+        [&](double limit) { return summary.peak_resident_kb <= limit * floor.peak_resident_kb; });
+    budgets.check(BudgetName::peak_memory, "VmHWM, " + name,
+                  format("%.0f kB vs %.0f kB: %.2fx", summary.own_peak_kb, floor.own_peak_kb,
+                         summary.own_peak_kb / floor.own_peak_kb),
+                  [&](double limit) { return summary.own_peak_kb <= limit * floor.own_peak_kb; });
+    budgets.check(BudgetName::idle, name,
+                  format("max %.0f ticks, max %.0f wake-ups", summary.idle_ticks_max,
+                         summary.idle_wakeups_max),
+                  [&](double limit) {
+                      return summary.idle_ticks_max <= limit && summary.idle_wakeups_max <= limit;
+                  });
+}
+
+void check_budgets(Budgets& budgets, const GameRuns& games, const Runs& floor_runs) {
     const Summary floor = summarise(floor_runs);
     std::printf("\nBudgets\n");
     Runs all_games;
-    for (const ScriptRuns& game : games) {
-        const Summary summary = summarise(game.runs);
-        all_games.insert(all_games.end(), game.runs.begin(), game.runs.end());
-        const std::string name = game.script.name.substr(0, 3);
-        print_budget(("start-up to first byte <= 1.3x floor " + name).c_str(),
-                     format("%.3f ms vs %.3f ms: %.2fx", summary.first_byte_ms, floor.first_byte_ms,
-                            summary.first_byte_ms / floor.first_byte_ms),
-                     summary.first_byte_ms <= start_up_ratio * floor.first_byte_ms);
-        print_budget(
-            ("peak memory (ru_maxrss) <= 1.5x floor " + name).c_str(),
-            format("%.0f kB vs %.0f kB: %.2fx", summary.peak_resident_kb, floor.peak_resident_kb,
-                   summary.peak_resident_kb / floor.peak_resident_kb),
-            summary.peak_resident_kb <= memory_ratio * floor.peak_resident_kb);
-        print_budget(("peak memory (VmHWM) <= 1.5x floor " + name).c_str(),
-                     format("%.0f kB vs %.0f kB: %.2fx", summary.own_peak_kb, floor.own_peak_kb,
-                            summary.own_peak_kb / floor.own_peak_kb),
-                     summary.own_peak_kb <= memory_ratio * floor.own_peak_kb);
-        print_budget(("idle at a prompt: 0 ticks, 0 wake-ups " + name).c_str(),
-                     format("max %.0f ticks, max %.0f wake-ups", summary.idle_ticks_max,
-                            summary.idle_wakeups_max),
-                     summary.idle_ticks_max == 0 && summary.idle_wakeups_max == 0);
+    for (const ScriptRuns* game : games.each()) {
+        check_script_budgets(budgets, *game, floor);
+        all_games.insert(all_games.end(), game->runs.begin(), game->runs.end());
     }
     const Summary every_game = summarise(all_games);
-    print_budget("echo of one key <= 16 bytes (all keys)",
-                 format("max %.0f bytes, median %.0f", every_game.echo_bytes_max,
-                        every_game.echo_bytes_median),
-                 every_game.echo_bytes_max <= echo_bytes_allowed);
-    print_budget("echo latency <= 1.5x floor (all keys)",
-                 format("%.1f us vs %.1f us: %.2fx", every_game.echo_us, floor.echo_us,
-                        every_game.echo_us / floor.echo_us),
-                 every_game.echo_us <= echo_latency_ratio * floor.echo_us);
-    const Summary short_game = summarise(games[1].runs);
+    budgets.check(BudgetName::echo_bytes, "all keys",
+                  format("max %.0f bytes, median %.0f", every_game.echo_bytes_max,
+                         every_game.echo_bytes_median),
+                  [&](double limit) { return every_game.echo_bytes_max <= limit; });
+    budgets.check(BudgetName::echo_latency, "all keys",
+                  format("%.1f us vs %.1f us: %.2fx", every_game.echo_us, floor.echo_us,
+                         every_game.echo_us / floor.echo_us),
+                  [&](double limit) { return every_game.echo_us <= limit * floor.echo_us; });
+    const Summary short_game = summarise(games.short_game.runs);
     const auto text_floor = static_cast<double>(short_game_text_floor());
-    print_budget("short game bytes <= 1.2x its text",
-                 format("%.0f bytes vs %.0f: %.2fx", short_game.total_bytes, text_floor,
-                        short_game.total_bytes / text_floor),
-                 short_game.total_bytes <= short_game_text_ratio * text_floor);
-    const ScrollFigures scroll = scroll_figures(games[2].runs, games[2].script);
-    print_budget("scrolling miss <= its new text + 16 bytes",
-                 format("median %.0f bytes for %.0f of text; worst excess %.0f", scroll.frame_bytes,
-                        scroll.text_bytes, scroll.worst_excess),
-                 scroll.worst_excess <= scroll_overhead_bytes);
+    budgets.check(BudgetName::short_game_bytes, games.short_game.script.name,
+                  format("%.0f bytes vs %.0f: %.2fx", short_game.total_bytes, text_floor,
+                         short_game.total_bytes / text_floor),
+                  [&](double limit) { return short_game.total_bytes <= limit * text_floor; });
+    const ScrollFigures scroll = scroll_figures(games.lost_game.runs, games.lost_game.script);
+    budgets.check(BudgetName::scroll_overhead, games.lost_game.script.name,
+                  format("median %.0f bytes for %.0f of text; worst excess %.0f",
+                         scroll.frame_bytes, scroll.text_bytes, scroll.worst_excess),
+                  [&](double limit) { return scroll.worst_excess <= limit; });
 }
 
 // Per-game figures of the series, game by game, each the median over the runs.
@@ -350,15 +358,23 @@ void print_series_row(const char* label, const std::vector<double>& values, int 
                 slope(from_game_two(values)));
 }
 
-void print_flat_budget(const char* name, const char* unit, const std::vector<double>& values,
-                       double allowed) {
+// How much the slope makes a figure grow from the second game to the last.
+double growth(const std::vector<double>& values) {
     const std::vector<double> steady = from_game_two(values);
-    const double change = slope(steady) * static_cast<double>(steady.size() - 1);
-    const std::string per_game = std::string("slope %.4f ") + unit + "/game, %.4f over games 2..20";
-    print_budget(name, format(per_game.c_str(), slope(steady), change), change <= allowed);
+    return slope(steady) * static_cast<double>(steady.size() - 1);
 }
 
-void print_series(const Runs& runs, int games) {
+void check_flat(Budgets& budgets, BudgetName name, const char* unit,
+                const std::vector<double>& values, double per_game) {
+    const double grows = growth(values);
+    budgets.check(
+        name, "the series",
+        format((std::string("slope %.4f ") + unit + "/game, %.4f over games 2..%.0f").c_str(),
+               slope(from_game_two(values)), grows, static_cast<double>(values.size())),
+        [&](double limit) { return grows <= limit * per_game; });
+}
+
+void print_series(Budgets& budgets, const Runs& runs, int games) {
     const GameSeries series = game_series(runs, games);
     std::printf("\n%d games in a row (seed 42, guess 918, \"ano\"), median of %zu runs\n", games,
                 runs.size());
@@ -368,30 +384,69 @@ void print_series(const Runs& runs, int games) {
     print_series_row("response time (ms)", series.milliseconds, 3);
     print_series_row("CPU time (us)", series.cpu_us, 1);
     print_series_row("RSS after the game (kB)", series.resident_kb, 0);
-    print_flat_budget("bytes per game flat", "bytes", series.bytes,
-                      flat_bytes_share * median(series.bytes));
-    print_flat_budget("time per game flat", "ms", series.milliseconds,
-                      flat_time_share * median(series.milliseconds));
-    print_flat_budget("memory flat", "kB", series.resident_kb, flat_memory_kb);
+    // Bytes and time are held against a game's own, memory against a kB.
+    check_flat(budgets, BudgetName::flat_bytes, "bytes", series.bytes, median(series.bytes));
+    check_flat(budgets, BudgetName::flat_time, "ms", series.milliseconds,
+               median(series.milliseconds));
+    check_flat(budgets, BudgetName::flat_memory, "kB", series.resident_kb, 1);
 }
 
-Options parse_options(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr,
-                     "usage: %s GAME FLOOR [--runs N] [--idle-seconds S] [--series-runs R]\n",
-                     argv[0]);
-        std::exit(2);
+[[noreturn]] void usage(const char* program, const Budgets& budgets) {
+    std::fprintf(stderr,
+                 "usage: %s GAME FLOOR [--runs N] [--idle-seconds S] [--series-runs R]\n"
+                 "       [--budget NAME=LIMIT]...\n"
+                 "budgets: %s\n",
+                 program, budgets.options().c_str());
+    std::exit(2);
+}
+
+// The whole text as a number; nothing when it holds anything else.
+std::optional<double> number(std::string_view text) {
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size()) {
+        return std::nullopt;
     }
-    Options options{argv[1], argv[2]};
-    for (int index = 3; index + 1 < argc; index += 2) {
+    return value;
+}
+
+// Every option takes a value; an unknown option, a missing or malformed
+// value, or an unknown budget is a wrong call.
+Options parse_options(int argc, char** argv) {
+    Options options;
+    if (argc < 3) {
+        usage(argv[0], options.budgets);
+    }
+    options.game = argv[1];
+    options.floor = argv[2];
+    for (int index = 3; index < argc; index += 2) {
         const std::string_view name = argv[index];
-        const double value = std::atof(argv[index + 1]);
+        if (index + 1 == argc) {
+            usage(argv[0], options.budgets);
+        }
+        const std::string_view value = argv[index + 1];
+        if (name == "--budget") {
+            const auto equals = value.find('=');
+            const auto limit =
+                equals == std::string_view::npos ? std::nullopt : number(value.substr(equals + 1));
+            if (!limit || !options.budgets.set(value.substr(0, equals), *limit)) {
+                usage(argv[0], options.budgets);
+            }
+            continue;
+        }
+        const auto figure = number(value);
+        if (!figure) {
+            usage(argv[0], options.budgets);
+        }
         if (name == "--runs") {
-            options.runs = static_cast<int>(value);
+            options.runs = static_cast<int>(*figure);
         } else if (name == "--idle-seconds") {
-            options.idle_seconds = value;
+            options.idle_seconds = *figure;
         } else if (name == "--series-runs") {
-            options.series_runs = static_cast<int>(value);
+            options.series_runs = static_cast<int>(*figure);
+        } else {
+            usage(argv[0], options.budgets);
         }
     }
     return options;
@@ -429,39 +484,41 @@ void print_notes(const Options& options) {
         fork_copy_kb());
 }
 
-int run(const Options& options) {
+int run(Options options) {
     print_notes(options);
     const Script floor_script = floor_title_script();
-    std::vector<ScriptRuns> games{{title_script(), Work::floors, {}},
-                                  {short_game_script(), Work::more, {}},
-                                  {lost_game_script(), Work::more, {}}};
+    GameRuns games{{title_script(), Work::floors, {}},
+                   {short_game_script(), Work::more, {}},
+                   {lost_game_script(), Work::more, {}}};
     const auto idle = seconds(options.idle_seconds);
     // One discarded run of each warms the page cache and the dynamic loader.
     run_script(options.floor, floor_script, {});
-    run_script(options.game, games.front().script, {});
+    run_script(options.game, games.title.script, {});
     Runs floor_runs;
     for (int round = 1; round <= options.runs; ++round) {
         std::fprintf(stderr, "round %d of %d\n", round, options.runs);
-        for (ScriptRuns& game : games) {
-            game.runs.push_back(run_script(options.game, game.script, idle));
+        for (ScriptRuns* game : games.each()) {
+            game->runs.push_back(run_script(options.game, game->script, idle));
             floor_runs.push_back(run_script(options.floor, floor_script, idle));
         }
     }
     const Summary floor = summarise(floor_runs);
-    for (const ScriptRuns& game : games) {
-        print_table(game.script, game.work, summarise(game.runs), floor);
+    for (const ScriptRuns* game : games.each()) {
+        print_table(game->script, game->work, summarise(game->runs), floor);
     }
     std::printf("\nshort game text floor: %zu bytes (text + 2 per line end + 7 per clear)\n",
                 short_game_text_floor());
-    print_budgets(games, floor_runs);
+    check_budgets(options.budgets, games, floor_runs);
     Runs series_runs;
     const Script series = repeated_games_script(options.series_games);
     for (int round = 1; round <= options.series_runs; ++round) {
         std::fprintf(stderr, "series %d of %d\n", round, options.series_runs);
         series_runs.push_back(run_script(options.game, series, {}));
     }
-    print_series(series_runs, options.series_games);
-    return 0;
+    print_series(options.budgets, series_runs, options.series_games);
+    const Budgets& budgets = options.budgets;
+    std::printf("\n%d of %d budgets failed\n", budgets.failed(), budgets.checked());
+    return budgets.failed() == 0 ? 0 : 1;
 }
 
 }  // namespace

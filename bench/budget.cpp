@@ -1,0 +1,71 @@
+// The budgets of the whole run and how they are reported.
+#include "budget.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+
+// Over a series, a figure is flat when its slope makes it grow by no more
+// than its limit from the first game to the last; a figure that falls is
+// flat too.
+constexpr std::array<Budget, 10> default_budgets{{
+    {BudgetName::start_up, "start_up", "start-up to first byte <= %gx floor", 1.3},
+    {BudgetName::peak_memory, "peak_memory", "peak memory <= %gx floor", 1.5},
+    {BudgetName::idle, "idle", "idle at a prompt: <= %g ticks and wake-ups", 0},
+    {BudgetName::echo_bytes, "echo_bytes", "echo of one key <= %g bytes", 16},
+    {BudgetName::echo_latency, "echo_latency", "echo latency <= %gx floor", 1.5},
+    {BudgetName::short_game_bytes, "short_game_bytes", "short game bytes <= %gx its text", 1.2},
+    {BudgetName::scroll_overhead, "scroll_overhead", "scrolling miss <= its new text + %g bytes",
+     16},
+    {BudgetName::flat_bytes, "flat_bytes", "bytes per game grow <= %g of a game's", 0.01},
+    {BudgetName::flat_time, "flat_time", "time per game grows <= %g of a game's", 0.10},
+    {BudgetName::flat_memory, "flat_memory", "memory grows <= %g kB over the series", 8},
+}};
+
+std::string rule_with_limit(const Budget& budget) {
+    char text[120];
+    std::snprintf(text, sizeof text, budget.rule, budget.limit);
+    return text;
+}
+
+}  // namespace
+
+Budgets::Budgets() : m_budgets(default_budgets) {}
+
+bool Budgets::set(std::string_view option, double limit) {
+    const auto budget =
+        std::find_if(m_budgets.begin(), m_budgets.end(),
+                     [option](const Budget& each) { return each.option == option; });
+    if (budget == m_budgets.end()) {
+        return false;
+    }
+    budget->limit = limit;
+    return true;
+}
+
+std::string Budgets::options() const {
+    std::string names;
+    for (const Budget& budget : m_budgets) {
+        if (!names.empty()) {
+            names += ' ';
+        }
+        names += budget.option;
+    }
+    return names;
+}
+
+void Budgets::check(BudgetName name, std::string_view applied_to, const std::string& figures,
+                    const std::function<bool(double limit)>& keeps) {
+    const Budget& budget = *std::find_if(m_budgets.begin(), m_budgets.end(),
+                                         [name](const Budget& each) { return each.name == name; });
+    const bool pass = keeps(budget.limit);
+    ++m_checked;
+    m_failed += pass ? 0 : 1;
+    const std::string label = rule_with_limit(budget) + " (" + std::string(applied_to) + ")";
+    std::printf("  %-4s %-56s %s\n", pass ? "PASS" : "FAIL", label.c_str(), figures.c_str());
+}
+
+}  // namespace bench

@@ -1,0 +1,96 @@
+// The waits look at the whole row the cursor is on, so an earlier prompt
+// with the same text, already answered, never passes for the next one.
+#include "e2e/harness/game_session.h"
+
+namespace e2e {
+
+PtyOptions game_options(int rows, int columns) {
+    PtyOptions options;
+    options.command = {BLIKOTARY};
+    options.rows = rows;
+    options.columns = columns;
+    return options;
+}
+
+std::vector<std::string> launched_game(const std::vector<std::string>& changes) {
+    std::vector<std::string> command{FAULT_LAUNCHER};
+    command.insert(command.end(), changes.begin(), changes.end());
+    command.insert(command.end(), {"--", BLIKOTARY});
+    return command;
+}
+
+::testing::AssertionResult shows(PtySession& session, const ExpectedScreen& expected) {
+    if (session.wait_until([&] { return expected.difference(session.screen()).empty(); })) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << expected.difference(session.screen()) << session.screen().dump();
+}
+
+::testing::AssertionResult waits_after(PtySession& session, std::string_view text,
+                                       std::chrono::milliseconds timeout) {
+    if (session.wait_until([&] { return session.screen().cursor_waits_after(text); }, timeout)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no line is read after \"" << text << "\"\n"
+                                         << session.screen().dump();
+}
+
+::testing::AssertionResult waits_at(PtySession& session, Prompt prompt,
+                                    std::chrono::milliseconds timeout) {
+    return waits_after(session, prompt_text(prompt), timeout);
+}
+
+::testing::AssertionResult answer(PtySession& session, Reply reply,
+                                  std::chrono::milliseconds timeout) {
+    const std::size_t written_before = session.output().size();
+    session.type(std::string(reply.line) + "\r");
+    if (!reply.next) {
+        return ::testing::AssertionSuccess();
+    }
+    const std::string_view next = prompt_text(*reply.next);
+    if (session.wait_until(
+            [&] {
+                return session.output().size() > written_before &&
+                       session.screen().cursor_waits_after(next);
+            },
+            timeout)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "after typing \"" << reply.line << "\" the game does not wait at the "
+           << name_of(*reply.next) << " prompt:\n"
+           << session.screen().dump();
+}
+
+::testing::AssertionResult play(PtySession& session, std::span<const Reply> replies,
+                                std::chrono::milliseconds timeout) {
+    for (const Reply& reply : replies) {
+        if (auto answered = answer(session, reply, timeout); !answered) {
+            return answered;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult reach(PtySession& session, Prompt prompt,
+                                 std::chrono::milliseconds timeout) {
+    if (auto started = waits_at(session, Prompt::instructions, timeout); !started) {
+        return started;
+    }
+    return play(session, replies_up_to(prompt), timeout);
+}
+
+::testing::AssertionResult ends_with_status_0(PtySession& session,
+                                              std::chrono::milliseconds timeout) {
+    const auto exit = session.wait_for_exit(timeout);
+    if (!exit) {
+        return ::testing::AssertionFailure() << "still running\n" << session.screen().dump();
+    }
+    if (!exit->exited_with(0)) {
+        return ::testing::AssertionFailure() << exit->describe() << "\n" << session.screen().dump();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace e2e

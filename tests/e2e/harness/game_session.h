@@ -1,0 +1,56 @@
+// The real game on a pseudo-terminal, as a player meets it: start it, wait
+// for a prompt or a screen, answer, and see the run end. Every wait has the
+// harness's generous timeout, or the one given.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/harness/expected_screen.h"
+#include "e2e/harness/game_texts.h"
+#include "e2e/harness/pty_session.h"
+
+namespace e2e {
+
+// blikotary in an xterm window of that size.
+PtyOptions game_options(int rows = 25, int columns = 80);
+
+// The command that runs the game through the fault launcher with its
+// `changes`, e.g. "stdout=full" or "hangup=ignored".
+std::vector<std::string> launched_game(const std::vector<std::string>& changes);
+
+// Waits until the terminal shows `expected`; a failure shows the difference
+// and the whole screen.
+::testing::AssertionResult shows(PtySession& session, const ExpectedScreen& expected);
+
+// Waits until the game waits for a line right after `text`: the cursor shown
+// behind it, on a row that holds nothing else.
+::testing::AssertionResult waits_after(PtySession& session, std::string_view text,
+                                       std::chrono::milliseconds timeout = default_timeout);
+::testing::AssertionResult waits_at(PtySession& session, Prompt prompt,
+                                    std::chrono::milliseconds timeout = default_timeout);
+
+// Types the reply's line and Enter, then waits until the game waits at the
+// next prompt. The output must grow first, so the prompt just answered never
+// counts as the next one, even when both look the same. A reply that ends
+// the run is only typed.
+::testing::AssertionResult answer(PtySession& session, Reply reply,
+                                  std::chrono::milliseconds timeout = default_timeout);
+
+// Answers each in turn, from where the game waits now.
+::testing::AssertionResult play(PtySession& session, std::span<const Reply> replies,
+                                std::chrono::milliseconds timeout = default_timeout);
+
+// From the start of a fresh run to `prompt`, along a sample game.
+::testing::AssertionResult reach(PtySession& session, Prompt prompt,
+                                 std::chrono::milliseconds timeout = default_timeout);
+
+// Waits for the end of the run; a success when it exited with status 0.
+::testing::AssertionResult ends_with_status_0(PtySession& session,
+                                              std::chrono::milliseconds timeout = default_timeout);
+
+}  // namespace e2e

@@ -1,0 +1,65 @@
+// The way to each prompt is a prefix of a sample game: the short game up to
+// its win, the lost game up to its loss.
+#include "e2e/harness/game_texts.h"
+
+#include <algorithm>
+
+namespace e2e {
+
+namespace {
+
+struct PromptText {
+    Prompt prompt;
+    std::string_view name;
+    std::string_view shown;
+    Reply going_on;
+};
+
+constexpr std::array<PromptText, 5> prompt_texts{{
+    {Prompt::instructions, "instructions", "? ", {"0", Prompt::seed}},
+    {Prompt::seed, "seed", "Random Number Seed? ", {"42", Prompt::guess}},
+    {Prompt::guess, "guess", "Tvuj odhad = ? ", {"500", Prompt::guess}},
+    {Prompt::replay_after_win, "replay_after_win", "Chces (Ano,Ne) ? ", {"ano", Prompt::seed}},
+    {Prompt::replay_after_loss, "replay_after_loss", "Chces znovu (Ano,Ne)? ", {"x", Prompt::seed}},
+}};
+
+const PromptText& text_of(Prompt prompt) {
+    return *std::find_if(prompt_texts.begin(), prompt_texts.end(),
+                         [prompt](const PromptText& text) { return text.prompt == prompt; });
+}
+
+// The replies of `game` up to the first that leads to `prompt`.
+std::span<const Reply> prefix_to(std::span<const Reply> game, Prompt prompt) {
+    const auto last = std::find_if(game.begin(), game.end(),
+                                   [prompt](const Reply& reply) { return reply.next == prompt; });
+    return game.first(static_cast<std::size_t>(last - game.begin()) + 1);
+}
+
+}  // namespace
+
+std::string_view prompt_text(Prompt prompt) {
+    return text_of(prompt).shown;
+}
+
+std::string_view name_of(Prompt prompt) {
+    return text_of(prompt).name;
+}
+
+std::span<const Reply> replies_up_to(Prompt prompt) {
+    if (prompt == Prompt::instructions) {
+        return {};
+    }
+    return prefix_to(prompt == Prompt::replay_after_loss ? std::span<const Reply>(lost_game)
+                                                         : std::span<const Reply>(short_game),
+                     prompt);
+}
+
+Reply going_on_from(Prompt prompt) {
+    return text_of(prompt).going_on;
+}
+
+std::string window_notice(int width) {
+    return "Zvetsete okno na " + std::to_string(width) + "x24";
+}
+
+}  // namespace e2e

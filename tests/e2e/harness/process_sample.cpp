@@ -1,0 +1,97 @@
+// ProcessSample: read from the text files of /proc; a field that cannot be read
+// stays 0, which the caller sees as an implausible figure rather than a crash.
+#include "e2e/harness/process_sample.h"
+
+#include <sys/resource.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+namespace {
+
+std::string proc_file(pid_t pid, const char* name) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A "Name:   value" line of /proc/<pid>/status.
+long status_field(const std::string& status, const std::string& name) {
+    const auto at = status.find("\n" + name + ":");
+    if (at == std::string::npos) {
+        return 0;
+    }
+    return std::stol(status.substr(at + name.size() + 2));
+}
+
+void read_stat(pid_t pid, ProcessSample& sample) {
+    const std::string stat = proc_file(pid, "stat");
+    // The command name may hold blanks; the fields after it may not.
+    const auto name_end = stat.rfind(')');
+    if (name_end == std::string::npos) {
+        return;
+    }
+    std::istringstream fields(stat.substr(name_end + 2));
+    const std::vector<std::string> after_name{std::istream_iterator<std::string>(fields),
+                                              std::istream_iterator<std::string>()};
+    // Field 3 is the state, 14 and 15 are utime and stime.
+    constexpr std::size_t state = 0;
+    constexpr std::size_t utime = 11;
+    constexpr std::size_t stime = 12;
+    if (after_name.size() > stime) {
+        sample.state = after_name[state].front();
+        sample.cpu_ticks = std::stol(after_name[utime]) + std::stol(after_name[stime]);
+    }
+}
+
+}  // namespace
+
+ProcessSample sample_process(pid_t pid) {
+    ProcessSample sample;
+    read_stat(pid, sample);
+    std::istringstream(proc_file(pid, "schedstat")) >> sample.cpu_ns;
+    const std::string status = proc_file(pid, "status");
+    sample.context_switches = status_field(status, "voluntary_ctxt_switches") +
+                              status_field(status, "nonvoluntary_ctxt_switches");
+    sample.resident_kb = status_field(status, "VmRSS");
+    sample.anonymous_kb = status_field(status, "RssAnon");
+    sample.resident_peak_kb = status_field(status, "VmHWM");
+    return sample;
+}
+
+bool reaches_state(pid_t pid, char state, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (sample_process(pid).state != state) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+std::optional<pid_t> first_child_of(pid_t pid) {
+    std::istringstream children(
+        proc_file(pid, ("task/" + std::to_string(pid) + "/children").c_str()));
+    pid_t child = 0;
+    if (children >> child) {
+        return child;
+    }
+    return std::nullopt;
+}
+
+std::chrono::microseconds reaped_children_cpu_time() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto micro = [](const timeval& time) {
+        return std::chrono::microseconds{time.tv_sec * 1'000'000L + time.tv_usec};
+    };
+    return micro(usage.ru_utime) + micro(usage.ru_stime);
+}
+
+}  // namespace e2e
