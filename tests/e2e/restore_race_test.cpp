@@ -1,6 +1,6 @@
 // A fatal signal in the instant after a frame reached the terminal: the
 // restore that the handler writes must already be the one for that frame.
-// strace holds the program for a second on its return from the frame's
+// strace holds the program for seconds on its return from the frame's
 // write(), which makes that instant as long as the test needs to see the
 // frame and send the signal.
 #include <gtest/gtest.h>
@@ -23,7 +23,10 @@ namespace {
 using e2e::PrintTo;
 
 constexpr const char* strace_path = "/usr/bin/strace";
-constexpr const char* held_microseconds = "1000000";
+// Long enough that a test slowed down by a loaded machine still finds the
+// program held when it looks.
+constexpr const char* held_microseconds = "3000000";
+constexpr std::chrono::milliseconds hold_looked_for{2500};
 
 struct HeldFrame {
     const char* name;
@@ -82,7 +85,7 @@ TEST_P(RestoreRaceTest, RestoreMatchesTheFrameJustWritten) {
         session.wait_until([&] { return (game = first_child_of(session.pid())).has_value(); }));
     ASSERT_TRUE(reach(session, row.frame.shown));
     // 't': stopped by strace, in the hold after the frame's write.
-    ASSERT_TRUE(reaches_state(*game, 't', std::chrono::milliseconds(500)))
+    ASSERT_TRUE(reaches_state(*game, 't', hold_looked_for))
         << "the program is not held after the frame's write";
 
     kill(*game, row.signal);
