@@ -23,6 +23,7 @@ PACKAGE_PACKAGES := dpkg-dev file lintian
 # make serve uses) with it.
 WEB_PACKAGES     := cmake ninja-build emscripten
 INSTALL_PACKAGES := scripts/install_packages.sh
+EMSCRIPTEN_TOOLCHAIN := /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 .PHONY: play test test-packages release debug asan install uninstall package bench fuzzers fuzz \
         web serve clean
@@ -91,8 +92,8 @@ fuzz: fuzzers
 web: export NODE_PATH := /usr/share/nodejs
 web:
 	@$(INSTALL_PACKAGES) "the web edition" $(WEB_PACKAGES)
-	@emcmake cmake -S . -B $(BUILD)/web $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
-	    -DBLIKOTARY_WERROR=$(WEB_WERROR) >/dev/null
+	@cmake -S . -B $(BUILD)/web $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DBLIKOTARY_WERROR=$(WEB_WERROR) >/dev/null
 	@cmake --build $(BUILD)/web
 
 serve: web

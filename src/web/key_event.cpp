@@ -1,6 +1,5 @@
 // KeyEvent: the browser names its keys, so the page needs no byte decoder, only
-// the names of the PC's keys; Ctrl and Alt with a character go by the key's
-// place, as the PC reports them.
+// the names of the PC's keys, and the places of its keys for Ctrl and Alt.
 #include "web/key_event.h"
 
 #include <optional>
@@ -51,8 +50,7 @@ constexpr NamedKey named_keys[] = {
     {"F12", f12},
 };
 
-// The US character of a key's place, for Alt and Ctrl, which the PC reports by
-// place whatever the layout types there.
+// The US character of a key's place.
 struct Place {
     std::string_view place;
     char character;
@@ -83,19 +81,29 @@ std::optional<char> place_character(std::string_view place) {
     return std::nullopt;
 }
 
-// The character a key with Ctrl or Alt stands for: its place's, or what it
-// types when the place is not one of the US keyboard's.
-std::optional<char> character_of(const KeyEvent& event) {
+std::optional<char> typed_ascii(char32_t character) {
+    if (character >= 'A' && character <= 'Z') {
+        return static_cast<char>(character - 'A' + 'a');
+    }
+    if (character >= ' ' && character <= '~') {
+        return static_cast<char>(character);
+    }
+    return std::nullopt;
+}
+
+// The character a key with Ctrl or Alt stands for. The PC reports Alt with a
+// key by the key's place, and Ctrl with a letter as the letter its layout
+// types there; a place the US keyboard lacks goes by what the key types.
+std::optional<char> character_of(const KeyEvent& event, Modifier modifier) {
+    const std::optional<char> typed = typed_ascii(event.character);
+    const bool letter = typed && *typed >= 'a' && *typed <= 'z';
+    if (modifier == Modifier::ctrl && letter) {
+        return typed;
+    }
     if (const std::optional<char> by_place = place_character(event.place)) {
         return by_place;
     }
-    if (event.character >= 'A' && event.character <= 'Z') {
-        return static_cast<char>(event.character - 'A' + 'a');
-    }
-    if (event.character >= ' ' && event.character <= '~') {
-        return static_cast<char>(event.character);
-    }
-    return std::nullopt;
+    return typed;
 }
 
 Modifier modifier_of(unsigned modifiers) {
@@ -158,7 +166,7 @@ ConsoleKey named_key(const KeyEvent& event) {
 ConsoleKey character_key(const KeyEvent& event) {
     const Modifier modifier = modifier_of(event.modifiers);
     if (modifier == Modifier::alt || modifier == Modifier::ctrl) {
-        const std::optional<char> character = character_of(event);
+        const std::optional<char> character = character_of(event, modifier);
         const std::optional<KeyCode> code =
             !character                  ? std::nullopt
             : modifier == Modifier::alt ? console::alt_key(static_cast<std::uint8_t>(*character))

@@ -10,6 +10,7 @@
 #include "game/machine.h"
 #include "web/page.h"
 
+namespace web {
 namespace {
 
 // The width is taken at the start of every run, as the terminal edition does.
@@ -18,10 +19,10 @@ EM_JS(int, page_width, (), { return blikotaryPage.width(); });
 EM_JS(void, page_accept_keys, (), { blikotaryPage.acceptKeys(); });
 
 // The run the page's events go to; none between runs.
-web::Page* current_page = nullptr;
+Page* current_page = nullptr;
 
 void run_once() {
-    web::Page page(page_width());
+    Page page(page_width());
     current_page = &page;
     page_accept_keys();
     {
@@ -33,22 +34,23 @@ void run_once() {
 }
 
 }  // namespace
+}  // namespace web
 
 extern "C" {
 
 // A key event: 1 when the console takes it, else 0.
 EMSCRIPTEN_KEEPALIVE int blikotary_key(const char* name, std::uint32_t character,
                                        const char* place, unsigned modifiers) {
-    if (current_page == nullptr) {
+    if (web::current_page == nullptr) {
         return 0;
     }
     const web::KeyEvent event{name, static_cast<char32_t>(character), place, modifiers};
-    return current_page->receive(event) == web::Taken::yes ? 1 : 0;
+    return web::current_page->receive(event) == web::Taken::yes ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void blikotary_break() {
-    if (current_page != nullptr) {
-        current_page->request_break();
+    if (web::current_page != nullptr) {
+        web::current_page->request_break();
     }
 }
 
@@ -56,6 +58,6 @@ EMSCRIPTEN_KEEPALIVE void blikotary_break() {
 
 int main() {
     for (;;) {
-        run_once();
+        web::run_once();
     }
 }
