@@ -184,7 +184,8 @@ export class ExpectedGames {
           this.rows(step.screen);
         }
         if (step.kind === 'answer' && !waited) {
-          throw new Error(`${run.group}.txt:${step.line}: an answer comes right after an at or a prompt`);
+          throw new Error(
+              `${run.group}.txt:${step.line}: an answer comes right after an at or a prompt`);
         }
         waited = step.kind === 'at' || step.kind === 'prompt';
       }

@@ -253,15 +253,20 @@ export class PageSession {
     await this.page.keyboard.up('Control');
   }
 
+  // The middle of the element, in the viewport.
+  middleOf(selector) {
+    return this.page.$eval(selector, (element) => {
+      const box = element.getBoundingClientRect();
+      return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+    });
+  }
+
   // A real click in the middle of the element. By its place rather than by
   // ElementHandle.click, which waits for frames a page in the background of
   // the browser does not draw.
   async click(selector) {
-    const box = await this.page.$eval(selector, (element) => {
-      const rectangle = element.getBoundingClientRect();
-      return {x: rectangle.x + rectangle.width / 2, y: rectangle.y + rectangle.height / 2};
-    });
-    await this.page.mouse.click(box.x, box.y);
+    const middle = await this.middleOf(selector);
+    await this.page.mouse.click(middle.x, middle.y);
   }
 
   #keyName(key) {

@@ -7,7 +7,9 @@ import fs from 'node:fs';
 import {after, before, describe, test} from 'node:test';
 
 import {ExpectedGames, upTo} from './expected_games.mjs';
-import {breakWays, launchBrowser, PageSession, play, siteFolder} from './page_session.mjs';
+import {
+  breakWays, launchBrowser, PageSession, play, siteFolder, waitTimeout,
+} from './page_session.mjs';
 import {StaticServer} from './static_server.mjs';
 
 const games = new ExpectedGames();
@@ -25,11 +27,13 @@ after(async () => {
   await server?.close();
 });
 
-// A fresh page for `body`, closed after it whatever happens.
-async function withPage(width, body) {
-  const session = await PageSession.open(browser, server.url, width);
+// A fresh page for `body`, closed after it whatever happens; no error may
+// have been thrown in it. `prepare` sees the page before it loads.
+async function withPage(width, body, prepare = undefined) {
+  const session = await PageSession.open(browser, server.url, width, prepare);
   try {
     await body(session);
+    assert.deepEqual(session.errors, [], 'errors thrown in the page');
   } finally {
     await session.close();
   }
@@ -65,7 +69,6 @@ describe('the page', () => {
       for (const name of names) {
         assert.ok(name === '/' || files.includes(name.slice(1)), `fetched ${name}`);
       }
-      assert.deepEqual(session.errors, []);
     });
   });
 
@@ -81,34 +84,43 @@ describe('the page', () => {
       await play(session, games, games.run('instructions'));
     }));
 
-  // Sampled at every animation frame, as a player sees it: between a key and
-  // the next wait the page may show the last frame still, so only the states
-  // that last are held to a look.
+  // Sampled at every animation frame from the first, as a player sees it:
+  // between a key and the next wait the page may show the last frame still,
+  // so only the states that last are held to a look.
   test('shows the cursor while the line editor waits, never before the start or after the end',
        () => withPage(80, async (session) => {
-         await session.page.evaluate(() => {
-           const cursor = document.getElementById('cursor');
-           window.framesSeen = [];
-           const sample = () => {
-             window.framesSeen.push({shown: !cursor.hidden, state: document.body.dataset.state});
-             requestAnimationFrame(sample);
-           };
-           sample();
-         });
          await play(session, games, games.run('lost_game'));
-         await session.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+         await session.page.evaluate(() => new Promise(requestAnimationFrame));
          const frames = await session.page.evaluate(() => window.framesSeen);
-         const looks = new Map();
-         for (const frame of frames) {
-           looks.set(`${frame.state} ${frame.shown ? 'shown' : 'hidden'}`, true);
-         }
-         const seen = [...looks.keys()].sort();
+         const seen = [...new Set(frames.map(
+             (frame) => `${frame.state} ${frame.shown ? 'shown' : 'hidden'}`))].sort();
          assert.ok(seen.includes('waiting shown'), `seen: ${seen}`);
          assert.ok(seen.includes('ended hidden'), `seen: ${seen}`);
          for (const wrong of ['waiting hidden', 'ended shown', 'starting shown']) {
            assert.ok(!seen.includes(wrong), `a frame with ${wrong}; seen: ${seen}`);
          }
-       }));
+       }, (page) => page.evaluateOnNewDocument(() => {
+         window.framesSeen = [];
+         const sample = () => {
+           const cursor = document.getElementById('cursor');
+           if (cursor) {
+             window.framesSeen.push({shown: !cursor.hidden, state: document.body.dataset.state});
+           }
+           requestAnimationFrame(sample);
+         };
+         requestAnimationFrame(sample);
+       })));
+
+  // The 40-column screen is the phone's, held upright.
+  test('brings up the keyboard of a touch screen when the grid is tapped', () =>
+    withPage(40, async (session) => {
+      const title = games.run('short_game').steps[0];
+      await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
+      const middle = await session.middleOf('#screen');
+      await session.page.touchscreen.tap(middle.x, middle.y);
+      await session.page.waitForFunction(() => document.activeElement?.id === 'keyboard',
+                                         {timeout: waitTimeout});
+    }));
 
   test('shows the grid as real text, selectable and copyable', () =>
     withPage(80, async (session) => {
