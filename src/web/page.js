@@ -97,8 +97,8 @@ var blikotaryPage = (function () {
   function presented(row, column, shown) {
     cursor.dataset.row = String(row);
     cursor.dataset.column = String(column);
-    cursor.style.left = column - 1 + 'ch';
-    cursor.style.top = (row - 1) * 1.2 + 'em';
+    cursor.style.setProperty('--row', String(row - 1));
+    cursor.style.setProperty('--column', String(column - 1));
     cursor.hidden = !shown;
     var now = performance.now();
     for (var i = 0; i < pending_stamps.length; i++) {
