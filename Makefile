@@ -1,11 +1,14 @@
 # The front door: make play, make test, make install PREFIX=..., make uninstall,
-# make package, make bench, make fuzz.
+# make package, make bench, make fuzz, make web, make serve PORT=....
 BUILD      ?= build
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 SECONDS    ?= 60
 TEST_FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc)
+PORT       ?= 8080
+# -Werror for the web edition too; make test turns it on.
+WEB_WERROR ?= OFF
 CMAKE_GEN  := -G Ninja
 
 # What each use needs from Debian, installed when missing (apt-get, through
@@ -16,10 +19,14 @@ TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev valgrind strace
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev
 PACKAGE_PACKAGES := dpkg-dev file lintian
+# Debian's Emscripten brings its system libraries prebuilt, and python3 (which
+# make serve uses) with it.
+WEB_PACKAGES     := cmake ninja-build emscripten
 INSTALL_PACKAGES := scripts/install_packages.sh
+EMSCRIPTEN_TOOLCHAIN := /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 .PHONY: play test test-packages release debug asan install uninstall package bench fuzzers fuzz \
-        clean
+        web serve clean
 
 play: release
 	@$(BUILD)/release/src/blikotary
@@ -51,7 +58,8 @@ test:
 	    scripts/run_tests.sh
 
 test-packages:
-	@$(INSTALL_PACKAGES) "make test" $(GAME_PACKAGES) $(TEST_PACKAGES) $(FUZZ_PACKAGES)
+	@$(INSTALL_PACKAGES) "make test" $(GAME_PACKAGES) $(TEST_PACKAGES) $(FUZZ_PACKAGES) \
+	    $(WEB_PACKAGES)
 
 install: release
 	@DESTDIR="$(DESTDIR)" scripts/install.sh $(BUILD)/release $(PREFIX)
@@ -78,6 +86,20 @@ fuzzers:
 
 fuzz: fuzzers
 	@fuzz/run_fuzzers.sh $(BUILD)/fuzz $(SECONDS)
+
+# The page: the same game compiled to WebAssembly, in $(BUILD)/web/site, a
+# folder any static web server can serve. Emscripten's linker finds its
+# JavaScript parser (acorn) only through NODE_PATH.
+web: export NODE_PATH := /usr/share/nodejs
+web:
+	@$(INSTALL_PACKAGES) "the web edition" $(WEB_PACKAGES)
+	@cmake -S . -B $(BUILD)/web $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DBLIKOTARY_WERROR=$(WEB_WERROR) >/dev/null
+	@cmake --build $(BUILD)/web
+
+serve: web
+	@echo "The page: http://127.0.0.1:$(PORT)/ (Ctrl-C stops the server)"
+	@python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web/site $(PORT)
 
 clean:
 	rm -rf $(BUILD)

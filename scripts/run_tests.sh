@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # make test: installs what the tests need, builds and runs both test
-# configurations, then the fuzzers, and ends with one line that sums up every
-# run: each test ctest ran, each fuzzer. A stage that cannot run (an install
-# or a build that failed) counts as one failed run; the stages after a failed
-# build still run, so that the verdict covers all that could run.
+# configurations, builds the web edition, then runs the fuzzers, and ends with
+# one line that sums up every run: each test ctest ran, the web build, each
+# fuzzer. A stage that cannot run (an install or a build that failed) counts as
+# one failed run; the stages after a failed build still run, so that the
+# verdict covers all that could run.
 set -uo pipefail
 
 make=${MAKE:-make}
@@ -42,10 +43,11 @@ report() {
     exit 0
 }
 
-# A make target that must succeed for the stage after it to run.
+# A make target (with its variables) that must succeed for the stage after it
+# to run.
 made() {
     local stage=$1 target=$2
-    "$make" --no-print-directory "$target" && return 0
+    "$make" --no-print-directory "$target" "${@:3}" && return 0
     record "$stage" 0 1 0
     return 1
 }
@@ -93,6 +95,11 @@ if made "debug build" debug; then
 fi
 if made "asan build" asan; then
     ctest_stage asan "$build/asan" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+fi
+# The web edition's build is one run of its own: C++ that only one of the
+# two toolchains accepts fails make test.
+if made "web build" web WEB_WERROR=ON; then
+    record "web build" 1 0 0
 fi
 if made "fuzz build" fuzzers; then
     fuzz_stage

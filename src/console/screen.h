@@ -18,6 +18,12 @@ struct Position {
 
 enum class CursorVisibility { hidden, shown };
 
+// What a display shows for a cell's byte: only printable ASCII as it is, so
+// screen content can never become a control of the display.
+constexpr char displayed_glyph(std::uint8_t byte) {
+    return byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '?';
+}
+
 class Screen {
   public:
     static constexpr int rows = 25;

@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "console/pc_keyboard.h"
 #include "platform/key_table.h"
 
 namespace platform {
@@ -21,9 +22,8 @@ constexpr std::uint8_t csi_introducer = '[';
 constexpr std::uint8_t ss3_introducer = 'O';
 constexpr KeyCode escape_key = KeyCode::of_character(27);
 
-// Every character beyond one byte, and every invalid UTF-8 byte, is this code;
-// the console ignores codes from 128 up, so one stand-in is enough.
-constexpr std::uint8_t stand_in = 0xff;
+// An invalid UTF-8 byte counts as a character beyond one byte.
+constexpr KeyCode stand_in = KeyCode::of_character(console::stand_in_code);
 
 // Parameters saturate here: no key has a larger number or modifier.
 constexpr std::uint16_t parameter_limit = 9999;
@@ -63,10 +63,10 @@ constexpr Utf8Lead utf8_leads[] = {
     {0xf0, 0xf4, 3, 0x10000},
 };
 
-std::uint8_t character_code(char32_t code_point, char32_t smallest) {
+KeyCode character_key(char32_t code_point, char32_t smallest) {
     const bool valid = code_point >= smallest && code_point <= 0x10ffff &&
                        (code_point < 0xd800 || code_point > 0xdfff);
-    return valid && code_point <= 0xff ? static_cast<std::uint8_t>(code_point) : stand_in;
+    return valid ? console::typed_character(code_point) : stand_in;
 }
 
 }  // namespace
@@ -137,13 +137,13 @@ void KeyDecoder::complete_held() {
         case State::ss3:
             // Bare, it was Alt with the introducer; with parameters, a key cut short.
             if (m_parameter_count == 0) {
-                push(alt_key(held == State::csi ? csi_introducer : ss3_introducer));
+                push(console::alt_key(held == State::csi ? csi_introducer : ss3_introducer));
             }
             return;
         case State::linux_console:
             return;  // one of the Linux console's F1-F5 cut short
         case State::utf8:
-            return push(KeyCode::of_character(stand_in));
+            return push(stand_in);
     }
 }
 
@@ -166,7 +166,7 @@ void KeyDecoder::after_escape(std::uint8_t byte) {
         start_sequence(State::ss3);
     } else if (is_printable(byte)) {
         m_state = State::ground;
-        push(alt_key(byte));
+        push(console::alt_key(byte));
     } else {
         push(escape_key);
         restart_with(byte);
@@ -194,14 +194,14 @@ void KeyDecoder::after_linux_prefix(std::uint8_t byte) {
 
 void KeyDecoder::in_utf8(std::uint8_t byte) {
     if (!is_continuation(byte)) {
-        push(KeyCode::of_character(stand_in));
+        push(stand_in);
         restart_with(byte);
         return;
     }
     m_code_point = (m_code_point << 6) | (byte & 0x3fu);
     if (--m_continuations_left == 0) {
         m_state = State::ground;
-        push(KeyCode::of_character(character_code(m_code_point, m_smallest)));
+        push(character_key(m_code_point, m_smallest));
     }
 }
 
@@ -252,7 +252,7 @@ void KeyDecoder::start_utf8(std::uint8_t lead) {
         return lead >= candidate.first && lead <= candidate.last;
     });
     if (found == std::end(utf8_leads)) {
-        push(KeyCode::of_character(stand_in));
+        push(stand_in);
         return;
     }
     m_state = State::utf8;

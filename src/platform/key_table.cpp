@@ -1,60 +1,19 @@
 // The key table: one entry for every terminal variant of a key, each saying who
-// sends it, and the PC keys with the scan codes the PC BIOS reports for them.
+// sends it, and the PC key it stands for.
 #include "platform/key_table.h"
 
-#include <array>
-#include <string_view>
+#include "console/pc_keyboard.h"
 
 namespace platform {
 
 namespace {
 
+using console::character_key;
+using console::function_key;
 using console::KeyCode;
-
-// The modifier that picks a PC key's variant. On the PC, Alt wins over Ctrl and
-// Ctrl over Shift when several are held.
-enum class Modifier : std::uint8_t { none, shift, ctrl, alt };
-
-// A PC key: a character key types one code whatever the modifiers; an extended
-// key has a scan code for each Modifier, in its order.
-struct PcKey {
-    std::uint8_t character;
-    std::array<std::uint8_t, 4> scan;
-};
-
-constexpr PcKey character_key(std::uint8_t code) {
-    return {code, {}};
-}
-
-constexpr PcKey extended_key(std::uint8_t plain, std::uint8_t shift, std::uint8_t ctrl,
-                             std::uint8_t alt) {
-    return {0, {plain, shift, ctrl, alt}};
-}
-
-// F1-F10: plain 59-68, Shift 84-93, Ctrl 94-103, Alt 104-113.
-constexpr PcKey function_key(std::uint8_t number) {
-    return extended_key(
-        static_cast<std::uint8_t>(58 + number), static_cast<std::uint8_t>(83 + number),
-        static_cast<std::uint8_t>(93 + number), static_cast<std::uint8_t>(103 + number));
-}
-
-// Shift does not change the gray cursor keys on the PC.
-constexpr PcKey up = extended_key(72, 72, 141, 152);
-constexpr PcKey down = extended_key(80, 80, 145, 160);
-constexpr PcKey left = extended_key(75, 75, 115, 155);
-constexpr PcKey right = extended_key(77, 77, 116, 157);
-constexpr PcKey home = extended_key(71, 71, 119, 151);
-constexpr PcKey end = extended_key(79, 79, 117, 159);
-constexpr PcKey page_up = extended_key(73, 73, 132, 153);
-constexpr PcKey page_down = extended_key(81, 81, 118, 161);
-constexpr PcKey insert = extended_key(82, 82, 146, 162);
-constexpr PcKey del = extended_key(83, 83, 147, 163);
-constexpr PcKey f11 = extended_key(133, 135, 137, 139);
-constexpr PcKey f12 = extended_key(134, 136, 138, 140);
-constexpr PcKey back_tab = extended_key(15, 15, 148, 165);  // Shift+Tab; Ctrl/Alt+Tab
-constexpr PcKey ctrl_2 = extended_key(3, 3, 3, 3);          // Ctrl+2, also called Ctrl+@
-constexpr PcKey backspace = character_key(8);
-constexpr PcKey enter = character_key(13);
+using console::Modifier;
+using console::PcKey;
+using namespace console::pc_key;
 
 struct KeyVariant {
     Prefix prefix;
@@ -148,65 +107,6 @@ constexpr KeyVariant key_variants[] = {
     {Prefix::ss3, 'y', 0, character_key('9')},
 };
 
-// Alt with a character: the PC reports the key by its place on the keyboard,
-// whatever Shift does, so both characters of a key (US layout) give one code.
-struct AltKey {
-    std::string_view characters;
-    KeyCode key;
-};
-
-constexpr AltKey alt_keys[] = {
-    {"qQ", KeyCode::extended(16)},
-    {"wW", KeyCode::extended(17)},
-    {"eE", KeyCode::extended(18)},
-    {"rR", KeyCode::extended(19)},
-    {"tT", KeyCode::extended(20)},
-    {"yY", KeyCode::extended(21)},
-    {"uU", KeyCode::extended(22)},
-    {"iI", KeyCode::extended(23)},
-    {"oO", KeyCode::extended(24)},  // ESC O also starts SS3: Alt+O once nothing follows
-    {"pP", KeyCode::extended(25)},
-    {"aA", KeyCode::extended(30)},
-    {"sS", KeyCode::extended(31)},
-    {"dD", KeyCode::extended(32)},
-    {"fF", KeyCode::extended(33)},
-    {"gG", KeyCode::extended(34)},
-    {"hH", KeyCode::extended(35)},
-    {"jJ", KeyCode::extended(36)},
-    {"kK", KeyCode::extended(37)},
-    {"lL", KeyCode::extended(38)},
-    {"zZ", KeyCode::extended(44)},
-    {"xX", KeyCode::extended(45)},
-    {"cC", KeyCode::extended(46)},
-    {"vV", KeyCode::extended(47)},
-    {"bB", KeyCode::extended(48)},
-    {"nN", KeyCode::extended(49)},
-    {"mM", KeyCode::extended(50)},
-    {"1!", KeyCode::extended(120)},
-    {"2@", KeyCode::extended(121)},
-    {"3#", KeyCode::extended(122)},
-    {"4$", KeyCode::extended(123)},
-    {"5%", KeyCode::extended(124)},
-    {"6^", KeyCode::extended(125)},
-    {"7&", KeyCode::extended(126)},
-    {"8*", KeyCode::extended(127)},
-    {"9(", KeyCode::extended(128)},
-    {"0)", KeyCode::extended(129)},
-    {"-_", KeyCode::extended(130)},
-    {"=+", KeyCode::extended(131)},
-    // The enhanced keyboard's Alt codes for the punctuation keys.
-    {"[{", KeyCode::extended(26)},  // ESC [ also starts CSI: Alt+[ once nothing follows
-    {"]}", KeyCode::extended(27)},
-    {";:", KeyCode::extended(39)},
-    {"'\"", KeyCode::extended(40)},
-    {"`~", KeyCode::extended(41)},
-    {"\\|", KeyCode::extended(43)},
-    {",<", KeyCode::extended(51)},
-    {".>", KeyCode::extended(52)},
-    {"/?", KeyCode::extended(53)},
-    {" ", KeyCode::of_character(' ')},  // the PC types a space for Alt+Space
-};
-
 std::optional<PcKey> find_key(Prefix prefix, std::uint8_t final_byte, std::uint16_t number) {
     for (const KeyVariant& variant : key_variants) {
         if (variant.prefix == prefix && variant.final_byte == final_byte &&
@@ -249,18 +149,11 @@ std::uint16_t modifier_parameter(std::uint8_t final_byte,
     return parameters.empty() ? 1 : parameters.back();
 }
 
-KeyCode key_with(PcKey key, Modifier modifier) {
-    if (key.character != 0) {
-        return KeyCode::of_character(key.character);
-    }
-    return KeyCode::extended(key.scan[static_cast<std::size_t>(modifier)]);
-}
-
 }  // namespace
 
 KeyCode control_key(std::uint8_t byte) {
     const std::optional<PcKey> key = find_key(Prefix::none, byte, 0);
-    return key ? key_with(*key, Modifier::none) : KeyCode::of_character(byte);
+    return key ? key->with(Modifier::none) : KeyCode::of_character(byte);
 }
 
 std::optional<KeyCode> sequence_key(Prefix prefix, std::uint8_t final_byte,
@@ -272,16 +165,7 @@ std::optional<KeyCode> sequence_key(Prefix prefix, std::uint8_t final_byte,
     if (!key || !modifier) {
         return std::nullopt;
     }
-    return key_with(*key, *modifier);
-}
-
-std::optional<KeyCode> alt_key(std::uint8_t character) {
-    for (const AltKey& alt : alt_keys) {
-        if (alt.characters.find(static_cast<char>(character)) != std::string_view::npos) {
-            return alt.key;
-        }
-    }
-    return std::nullopt;
+    return key->with(*modifier);
 }
 
 }  // namespace platform

@@ -28,8 +28,4 @@ console::KeyCode control_key(std::uint8_t byte);
 std::optional<console::KeyCode> sequence_key(Prefix prefix, std::uint8_t final_byte,
                                              std::span<const std::uint16_t> parameters);
 
-// The key of Alt with a printable character, sent as ESC and the character;
-// nothing when the PC has no such key.
-std::optional<console::KeyCode> alt_key(std::uint8_t character);
-
 }  // namespace platform

@@ -24,16 +24,10 @@ constexpr int erase_threshold = 3;
 // piece, so a shown cursor is hidden while it is, and never runs along rows.
 constexpr std::size_t drawn_at_once = 512;
 
-// Only printable ASCII reaches the terminal as it is, so screen content can
-// never become a control byte.
-char glyph(std::uint8_t byte) {
-    return byte >= 32 && byte <= 126 ? static_cast<char>(byte) : '?';
-}
-
 std::string wanted_row(const Screen& screen, int row) {
     std::string glyphs;
     for (int column = 1; column <= screen.width(); ++column) {
-        glyphs.push_back(glyph(screen.character(row, column)));
+        glyphs.push_back(console::displayed_glyph(screen.character(row, column)));
     }
     return glyphs;
 }

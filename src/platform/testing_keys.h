@@ -4,21 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/key_code.h"
+#include "console/testing_key_code.h"
 #include "platform/key_decoder.h"
-
-namespace console {
-
-inline void PrintTo(KeyCode key, std::ostream* out) {
-    *out << "{" << int{key.character} << ", " << int{key.scan} << "}";
-}
-
-}  // namespace console
 
 namespace platform {
 

@@ -1,0 +1,93 @@
+// Page: the page's script does the DOM work (page.js); this side decides what
+// changed. The wait is Emscripten's ASYNCIFY around an awaited promise, which
+// the page resolves with its next key or break: no timer, no busy loop.
+#include "web/page.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <utility>
+
+namespace {
+
+EM_JS(void, page_open, (int width), { blikotaryPage.open(width); });
+EM_JS(void, page_show_row, (int row, const char* text, int length),
+      { blikotaryPage.showRow(row, UTF8ToString(text, length)); });
+EM_JS(void, page_presented, (int row, int column, int shown),
+      { blikotaryPage.presented(row, column, Boolean(shown)); });
+EM_ASYNC_JS(void, page_wait_for_event, (), { await blikotaryPage.nextEvent(); });
+EM_ASYNC_JS(void, page_wait_for_restart, (), { await blikotaryPage.ended(); });
+
+}  // namespace
+
+namespace web {
+
+Page::Page(int width) : m_width(width), m_shown_rows(console::Screen::rows) {
+    page_open(width);
+}
+
+Taken Page::receive(const KeyEvent& event) {
+    const ConsoleKey key = console_key(event);
+    switch (key.meaning) {
+        case KeyMeaning::none:
+            return Taken::no;
+        case KeyMeaning::key:
+            m_keys.push_back(key.key);
+            return Taken::yes;
+        case KeyMeaning::break_request:
+            request_break();
+            return Taken::yes;
+    }
+    return Taken::no;
+}
+
+void Page::request_break() {
+    m_break_requested = true;
+}
+
+std::optional<console::KeyCode> Page::next_key() {
+    if (m_keys.empty()) {
+        return std::nullopt;
+    }
+    const console::KeyCode key = m_keys.front();
+    m_keys.pop_front();
+    return key;
+}
+
+void Page::wait_for_key() {
+    if (m_keys.empty() && !m_break_requested) {
+        page_wait_for_event();
+    }
+}
+
+void Page::discard_typed_ahead() {
+    m_keys.clear();
+}
+
+void Page::present(const console::Screen& screen) {
+    std::string text;
+    for (int row = 1; row <= console::Screen::rows; ++row) {
+        text.clear();
+        for (int column = 1; column <= screen.width(); ++column) {
+            text.push_back(console::displayed_glyph(screen.character(row, column)));
+        }
+        std::string& shown = m_shown_rows[static_cast<std::size_t>(row - 1)];
+        if (text != shown) {
+            page_show_row(row, text.data(), static_cast<int>(text.size()));
+            shown = text;
+        }
+    }
+    const console::Position cursor = screen.cursor();
+    page_presented(cursor.row, cursor.column,
+                   screen.cursor_visibility() == console::CursorVisibility::shown ? 1 : 0);
+}
+
+bool Page::take_break_request() {
+    return std::exchange(m_break_requested, false);
+}
+
+void Page::await_restart() {
+    page_wait_for_restart();
+}
+
+}  // namespace web

@@ -1,0 +1,52 @@
+// Page: the console's platform in a browser page. Keys arrive from the page's
+// key events into a queue, the screen goes out into the page's grid, and a wait
+// for a key suspends the game until the page's next key or break.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/key_code.h"
+#include "console/platform.h"
+#include "console/screen.h"
+#include "web/key_event.h"
+
+namespace web {
+
+enum class Taken : std::uint8_t { no, yes };
+
+class Page final : public console::Platform {
+  public:
+    // The grid made ready for `width` columns, as it stands from the run before.
+    explicit Page(int width);
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+
+    int width() const { return m_width; }
+
+    // A key event of the page; when the console takes it, the browser should
+    // not act on it too.
+    Taken receive(const KeyEvent& event);
+    void request_break();
+
+    std::optional<console::KeyCode> next_key() override;
+    void wait_for_key() override;
+    void discard_typed_ahead() override;
+    void present(const console::Screen& screen) override;
+    bool take_break_request() override;
+
+    // After the run: the final screen stays; returns once the player starts
+    // the program again.
+    void await_restart();
+
+  private:
+    int m_width;
+    std::deque<console::KeyCode> m_keys;
+    bool m_break_requested = false;
+    // What each row of the grid shows; empty until this run presents it.
+    std::vector<std::string> m_shown_rows;
+};
+
+}  // namespace web
