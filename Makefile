@@ -43,11 +43,12 @@ release:
 	@cmake --build $(BUILD)/release
 
 # The tests' two configurations. The debug one also builds the long round trip,
-# so that it keeps compiling.
+# so that it keeps compiling, and runs the shared code's tests once more on the
+# software extended format.
 debug:
 	@$(INSTALL_PACKAGES) "the tests" $(GAME_PACKAGES) $(TEST_PACKAGES)
 	@cmake -S . -B $(BUILD)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLIKOTARY_WERROR=ON \
-	    -DBLIKOTARY_TESTS=ON -DBLIKOTARY_LONG_TESTS=ON >/dev/null
+	    -DBLIKOTARY_TESTS=ON -DBLIKOTARY_LONG_TESTS=ON -DBLIKOTARY_SOFT_EXTENDED_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/debug -j $(JOBS)
 
 asan:

@@ -3,11 +3,11 @@
 // position and one blank.
 #include "console/format_number.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "console/extended_math.h"
 #include "console/power_of_ten.h"
 
 namespace console {
@@ -15,7 +15,8 @@ namespace {
 
 constexpr int significant_digits = 16;
 constexpr int exponent_digits = 3;
-constexpr Extended log10_of_two = 0.3010299956639811952137388947244930267682L;
+// log10(2) = 0.30102999566398119521... rounded to the 64-bit significand.
+constexpr Extended log10_of_two = extended_from_bits(0x3FFD, 0x9A209A84FBCFF799);
 
 // A magnitude as a digit run and a scale: the magnitude is about digits * 10^scale.
 struct ScaledDigits {
@@ -28,8 +29,8 @@ std::string digits_of_whole(Extended whole) {
 }
 
 ScaledDigits scaled_digits(Extended magnitude) {
-    const int estimate = static_cast<int>(std::lround(std::ilogb(magnitude) * log10_of_two));
-    if (estimate >= 0 && estimate < significant_digits && magnitude == std::trunc(magnitude)) {
+    const int estimate = static_cast<int>(lround(ilogb(magnitude) * log10_of_two));
+    if (estimate >= 0 && estimate < significant_digits && magnitude == trunc(magnitude)) {
         return {digits_of_whole(magnitude), 0};
     }
     int scale = estimate - (significant_digits - 1);
@@ -40,7 +41,7 @@ ScaledDigits scaled_digits(Extended magnitude) {
         scaled *= 10;
         --scale;
     }
-    return {digits_of_whole(std::nearbyint(scaled)), scale};
+    return {digits_of_whole(nearbyint(scaled)), scale};
 }
 
 // Zeros at the end of the digits after a point go, and so does a bare point.
@@ -89,14 +90,14 @@ std::string laid_out(const ScaledDigits& number) {
 }  // namespace
 
 std::optional<Text> format_number(Extended value) {
-    if (!std::isfinite(value)) {
+    if (!isfinite(value)) {
         return std::nullopt;
     }
     if (value == 0) {
         return " 0 ";
     }
-    const char sign = std::signbit(value) ? '-' : ' ';
-    return sign + laid_out(scaled_digits(std::fabs(value))) + ' ';
+    const char sign = signbit(value) ? '-' : ' ';
+    return sign + laid_out(scaled_digits(fabs(value))) + ' ';
 }
 
 }  // namespace console

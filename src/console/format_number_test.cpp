@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "console/testing_extended.h"
+
 namespace console {
 namespace {
 
@@ -124,7 +126,7 @@ TEST(FormatNumber, SixteenDigitsAreCorrectlyRoundedFromAHundredthUp) {
     for (int sample = 0; sample < 200'000; ++sample) {
         const Extended value = single_of_bits(pattern(generator));
         char reference[32];
-        std::snprintf(reference, sizeof reference, "%.15Le", value);
+        std::snprintf(reference, sizeof reference, "%.15Le", static_cast<long double>(value));
         const std::optional<Text> text = format_number(value);
         ASSERT_TRUE(text.has_value());
         ASSERT_EQ(std::strtold(text->c_str(), nullptr), std::strtold(reference, nullptr))

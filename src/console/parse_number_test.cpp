@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "console/extended_math.h"
 #include "console/round_to_number.h"
+#include "console/testing_extended.h"
 #include "console/testing_round_trip.h"
 
 namespace console {
@@ -168,7 +170,7 @@ TEST(ParseNumber, ExponentLimits) {
             EXPECT_EQ(parsed.value, 0);
         } else {
             const Extended reference = std::strtold(row.reference, nullptr);
-            EXPECT_LT(std::fabs(parsed.value / reference - 1), 0x1p-52L) << parsed.value;
+            EXPECT_LT(fabs(parsed.value / reference - 1), 0x1p-52L) << parsed.value;
         }
     }
 }

@@ -3,7 +3,6 @@
 #include "console/power_of_ten.h"
 
 #include <array>
-#include <cmath>
 
 namespace console {
 namespace {
@@ -13,26 +12,13 @@ constexpr std::array<double, largest_exact_power_of_ten + 1> exact_powers{
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
-// log2(10) rounded to the 64-bit significand.
-constexpr Extended log2_of_ten = 3.321928094887362347870319429489390175865L;
-
-// 10^k = 2^t with t = k * log2(10) = i + f. 2^f is the square of 2^(f/2): the
-// half keeps the argument within the range of the x87 2^x step, and this order
-// of steps fixes the last bits of the result.
-Extended computed_power_of_ten(int exponent) {
-    const Extended t = exponent * log2_of_ten;
-    const Extended whole = std::floor(t);
-    const Extended half_fraction_power = std::exp2((t - whole) / 2);
-    return std::ldexp(half_fraction_power * half_fraction_power, static_cast<int>(whole));
-}
-
 }  // namespace
 
 Extended power_of_ten(int exponent) {
     if (exponent <= largest_exact_power_of_ten) {
         return exact_powers[static_cast<std::size_t>(exponent)];
     }
-    return computed_power_of_ten(exponent);
+    return computed_power_of_ten<Extended>(exponent);
 }
 
 Extended scale_by_power_of_ten(Extended value, int exponent) {

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/extended_math.h"
+#include "console/testing_extended.h"
+
 namespace console {
 namespace {
 
@@ -24,7 +27,7 @@ TEST(PowerOfTen, TableIsExactUpTo18) {
 TEST(PowerOfTen, ComputedPowersAreWithinALittleOfTheTrueValue) {
     for (const int exponent : {19, 20, 27, 46, 60, 100, 200, 306, 324}) {
         const Extended reference = std::strtold(("1e" + std::to_string(exponent)).c_str(), nullptr);
-        EXPECT_LT(std::fabs(power_of_ten(exponent) / reference - 1), 0x1p-52L) << exponent;
+        EXPECT_LT(fabs(power_of_ten(exponent) / reference - 1), 0x1p-52L) << exponent;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/parse_number.h"
+#include "console/testing_extended.h"
 #include "console/testing_round_trip.h"
 
 namespace console {

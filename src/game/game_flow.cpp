@@ -2,8 +2,7 @@
 // the error report shows.
 #include "game/game_flow.h"
 
-#include <cmath>
-
+#include "console/extended_math.h"
 #include "game/counted_loop.h"
 #include "game/seed_prompt.h"
 
@@ -103,7 +102,7 @@ void GameFlow::new_game() {
     prompt_for_seed(m_console, m_generator);
     m_screen.clear_screen();
     const Extended value = m_generator.random_value(1);
-    assign(1 + std::floor(value * static_cast<Extended>(m_variables.range_top)), m_variables.secret,
+    assign(1 + console::floor(value * static_cast<Extended>(m_variables.range_top)), m_variables.secret,
            check_point::secret);
     m_console.print_text_item("O.K. myslim si cislo.Muzes zacit hadat.");
     m_screen.end_line();
@@ -125,7 +124,7 @@ GameFlow::Outcome GameFlow::play_attempts() {
         if (hit) {
             return Outcome::won;
         }
-        assign(std::fabs(static_cast<Extended>(v.secret) - v.guess), v.distance,
+        assign(console::fabs(static_cast<Extended>(v.secret) - v.guess), v.distance,
                check_point::distance);
         rate_guess(v.distance, m_console, m_runtime);
     }

@@ -2,7 +2,7 @@
 // draw advances the state and hands out last_draw * 2^-31 exactly.
 #include "numbers/random_generator.h"
 
-#include <bit>
+#include "console/bit_cast.h"
 
 namespace numbers {
 
@@ -16,7 +16,7 @@ void RandomGenerator::begin_run() {
 }
 
 void RandomGenerator::set_seed(console::Number seed) {
-    m_state = std::bit_cast<std::uint32_t>(seed);
+    m_state = console::bit_cast<std::uint32_t>(seed);
 }
 
 void RandomGenerator::advance_state() {

@@ -8,11 +8,11 @@ namespace platform {
 
 namespace {
 
+using console::character_key;
+using console::function_key;
 using console::KeyCode;
 using console::Modifier;
 using console::PcKey;
-using console::character_key;
-using console::function_key;
 using namespace console::pc_key;
 
 struct KeyVariant {

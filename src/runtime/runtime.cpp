@@ -3,7 +3,9 @@
 #include "runtime/runtime.h"
 
 #include <fenv.h>
+#if defined(__x86_64__) || defined(__i386__)
 #include <fpu_control.h>
+#endif
 
 #include "console/format_number.h"
 
@@ -12,11 +14,14 @@ namespace runtime {
 namespace {
 
 // Round to nearest with a 64-bit significand. Faults are detected where they
-// happen (a store that overflows), so the traps stay masked.
+// happen (a store that overflows), so the traps stay masked. Without an x87
+// (the browser) the software extended format rounds so by itself.
 void set_floating_point_mode() {
+#if defined(__x86_64__) || defined(__i386__)
     fpu_control_t control = _FPU_EXTENDED | _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_DM |
                             _FPU_MASK_ZM | _FPU_MASK_OM | _FPU_MASK_UM | _FPU_MASK_PM;
     _FPU_SETCW(control);
+#endif
     fesetround(FE_TONEAREST);
 }
 

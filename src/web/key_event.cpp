@@ -10,10 +10,10 @@ namespace web {
 
 namespace {
 
+using console::function_key;
 using console::KeyCode;
 using console::Modifier;
 using console::PcKey;
-using console::function_key;
 using namespace console::pc_key;
 
 struct NamedKey {
@@ -57,11 +57,11 @@ struct Place {
 };
 
 constexpr Place places[] = {
-    {"Digit0", '0'},      {"Digit1", '1'},       {"Digit2", '2'},     {"Digit3", '3'},
-    {"Digit4", '4'},      {"Digit5", '5'},       {"Digit6", '6'},     {"Digit7", '7'},
-    {"Digit8", '8'},      {"Digit9", '9'},       {"Minus", '-'},      {"Equal", '='},
-    {"BracketLeft", '['}, {"BracketRight", ']'}, {"Semicolon", ';'},  {"Quote", '\''},
-    {"Backquote", '`'},   {"Backslash", '\\'},   {"Comma", ','},      {"Period", '.'},
+    {"Digit0", '0'},      {"Digit1", '1'},       {"Digit2", '2'},    {"Digit3", '3'},
+    {"Digit4", '4'},      {"Digit5", '5'},       {"Digit6", '6'},    {"Digit7", '7'},
+    {"Digit8", '8'},      {"Digit9", '9'},       {"Minus", '-'},     {"Equal", '='},
+    {"BracketLeft", '['}, {"BracketRight", ']'}, {"Semicolon", ';'}, {"Quote", '\''},
+    {"Backquote", '`'},   {"Backslash", '\\'},   {"Comma", ','},     {"Period", '.'},
     {"Slash", '/'},       {"Space", ' '},
 };
 
@@ -132,22 +132,33 @@ bool is_break(const KeyEvent& event) {
            event.place == "Backslash" || event.character == '\\';
 }
 
-// Ctrl with a character: the control codes of the PC; Ctrl+2 is an extended
-// key there, and Ctrl with a digit other than 2 and 6 types nothing.
+// Ctrl with a character other than a letter: the control codes of the PC.
+// Ctrl+2 is an extended key there, and Ctrl with any other digit types nothing.
+struct CtrlKey {
+    char character;
+    KeyCode key;
+};
+
+constexpr CtrlKey ctrl_keys[] = {
+    {'[', KeyCode::of_character(27)},
+    {'\\', KeyCode::of_character(28)},  // when Shift keeps it from being the break
+    {']', KeyCode::of_character(29)},
+    {'6', KeyCode::of_character(30)},
+    {'-', KeyCode::of_character(31)},
+    {'2', ctrl_2.with(Modifier::ctrl)},
+    {' ', KeyCode::of_character(' ')},
+};
+
 std::optional<KeyCode> ctrl_key(char character) {
     if (character >= 'a' && character <= 'z') {
         return KeyCode::of_character(static_cast<std::uint8_t>(character - 'a' + 1));
     }
-    switch (character) {
-        case '[': return KeyCode::of_character(27);
-        case '\\': return KeyCode::of_character(28);
-        case ']': return KeyCode::of_character(29);
-        case '6': return KeyCode::of_character(30);
-        case '-': return KeyCode::of_character(31);
-        case '2': return ctrl_2.with(Modifier::ctrl);
-        case ' ': return KeyCode::of_character(' ');
-        default: return std::nullopt;
+    for (const CtrlKey& ctrl : ctrl_keys) {
+        if (ctrl.character == character) {
+            return ctrl.key;
+        }
     }
+    return std::nullopt;
 }
 
 ConsoleKey named_key(const KeyEvent& event) {

@@ -39,8 +39,8 @@ void run_once() {
 extern "C" {
 
 // A key event: 1 when the console takes it, else 0.
-EMSCRIPTEN_KEEPALIVE int blikotary_key(const char* name, std::uint32_t character,
-                                       const char* place, unsigned modifiers) {
+EMSCRIPTEN_KEEPALIVE int blikotary_key(const char* name, std::uint32_t character, const char* place,
+                                       unsigned modifiers) {
     if (web::current_page == nullptr) {
         return 0;
     }

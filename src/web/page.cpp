@@ -14,7 +14,7 @@ EM_JS(void, page_open, (int width), { blikotaryPage.open(width); });
 EM_JS(void, page_show_row, (int row, const char* text, int length),
       { blikotaryPage.showRow(row, UTF8ToString(text, length)); });
 EM_JS(void, page_presented, (int row, int column, int shown),
-      { blikotaryPage.presented(row, column, shown !== 0); });
+      { blikotaryPage.presented(row, column, Boolean(shown)); });
 EM_ASYNC_JS(void, page_wait_for_event, (), { await blikotaryPage.nextEvent(); });
 EM_ASYNC_JS(void, page_wait_for_restart, (), { await blikotaryPage.ended(); });
 

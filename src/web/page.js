@@ -4,6 +4,7 @@
 var blikotaryPage = (function () {
   'use strict';
 
+  // The console's rows, the same at either width.
   var ROWS = 25;
   // 80 columns are readable when the 80 x 25 grid, fitted to the window, gets
   // a font of at least this many CSS pixels; below it the 40-column screen.
@@ -30,8 +31,8 @@ var blikotaryPage = (function () {
   var wake = null;
   var restart = null;
   // The times of the key events taken since the last present.
-  var pending_stamps = [];
-  var first_present = true;
+  var pendingStamps = [];
+  var firstPresent = true;
 
   function setState(state) {
     body.dataset.state = state;
@@ -97,19 +98,19 @@ var blikotaryPage = (function () {
   function presented(row, column, shown) {
     cursor.dataset.row = String(row);
     cursor.dataset.column = String(column);
-    cursor.style.left = column - 1 + 'ch';
-    cursor.style.top = (row - 1) * 1.2 + 'em';
+    cursor.style.setProperty('--row', String(row - 1));
+    cursor.style.setProperty('--column', String(column - 1));
     cursor.hidden = !shown;
     var now = performance.now();
-    for (var i = 0; i < pending_stamps.length; i++) {
-      performance.measure('key-to-echo', {start: pending_stamps[i], end: now});
+    for (var i = 0; i < pendingStamps.length; i++) {
+      performance.measure('key-to-echo', {start: pendingStamps[i], end: now});
     }
-    pending_stamps = [];
+    pendingStamps = [];
     if (body.dataset.state === 'starting') {
       setState('running');
     }
-    if (first_present) {
-      first_present = false;
+    if (firstPresent) {
+      firstPresent = false;
       requestAnimationFrame(function () {
         performance.mark('title-painted');
       });
@@ -163,7 +164,7 @@ var blikotaryPage = (function () {
                              [name, character, place, modifiers]);
     if (taken) {
       if (stamp !== null) {
-        pending_stamps.push(stamp);
+        pendingStamps.push(stamp);
       }
       wakeRun();
     }

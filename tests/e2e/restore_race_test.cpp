@@ -1,8 +1,8 @@
 // A fatal signal in the instant after a frame reached the terminal: the
 // restore that the handler writes must already be the one for that frame.
-// strace holds the program for seconds on its return from the frame's
-// write(), which makes that instant as long as the test needs to see the
-// frame and send the signal.
+// strace holds the program on its return from the frame's write(), which
+// makes that instant as long as the test needs to see the frame and send the
+// signal; killing strace then lets the program go on at once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -23,10 +23,10 @@ namespace {
 using e2e::PrintTo;
 
 constexpr const char* strace_path = "/usr/bin/strace";
-// Long enough that a test slowed down by a loaded machine still finds the
-// program held when it looks.
-constexpr const char* held_microseconds = "3000000";
-constexpr std::chrono::milliseconds hold_looked_for{2500};
+// Far longer than a loaded machine needs to find the program held: the test
+// ends the hold itself, so its length costs nothing.
+constexpr const char* held_microseconds = "60000000";
+constexpr std::chrono::milliseconds hold_looked_for{30000};
 
 struct HeldFrame {
     const char* name;
@@ -62,7 +62,9 @@ std::vector<RaceCase> race_cases() {
 
 PtyOptions held_game_options(int write) {
     PtyOptions options = game_options();
-    options.command = {strace_path, "-o", "/dev/null",
+    // -D: strace runs as a detached grandchild and the program stays the
+    // session's own child, whose death the session sees.
+    options.command = {strace_path, "-D", "-o", "/dev/null",
                        // Only writes to the terminal count: a sanitizer
                        // writes to pipes of its own.
                        "-P", "/dev/tty", "-e", "trace=write", "-e",
@@ -80,18 +82,21 @@ TEST_P(RestoreRaceTest, RestoreMatchesTheFrameJustWritten) {
     }
     const RaceCase& row = GetParam();
     PtySession session(held_game_options(row.frame.write));
-    std::optional<pid_t> game;
-    ASSERT_TRUE(
-        session.wait_until([&] { return (game = first_child_of(session.pid())).has_value(); }));
+    const pid_t game = session.pid();
     ASSERT_TRUE(reach(session, row.frame.shown));
     // 't': stopped by strace, in the hold after the frame's write.
-    ASSERT_TRUE(reaches_state(*game, 't', hold_looked_for))
+    ASSERT_TRUE(reaches_state(game, 't', hold_looked_for))
         << "the program is not held after the frame's write";
+    const pid_t tracer = sample_process(game).tracer;
+    ASSERT_GT(tracer, 0);
 
-    kill(*game, row.signal);
+    // The signal waits while the program is held; once strace is gone the
+    // program runs on from the frame's write straight into it.
+    kill(game, row.signal);
+    kill(tracer, SIGKILL);
     const auto exit = session.wait_for_exit();
     ASSERT_TRUE(exit.has_value()) << session.screen().dump();
-    EXPECT_TRUE(exit->killed_by(row.signal)) << "strace passes the death on: " << exit->describe();
+    EXPECT_TRUE(exit->killed_by(row.signal)) << exit->describe();
     EXPECT_TRUE(session.screen().cursor_waits_after(prompt_text(row.frame.shown)))
         << "the cursor is not where the frame left it:\n"
         << session.screen().dump();

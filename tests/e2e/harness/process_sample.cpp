@@ -61,6 +61,7 @@ ProcessSample sample_process(pid_t pid) {
     sample.resident_kb = status_field(status, "VmRSS");
     sample.anonymous_kb = status_field(status, "RssAnon");
     sample.resident_peak_kb = status_field(status, "VmHWM");
+    sample.tracer = static_cast<pid_t>(status_field(status, "TracerPid"));
     return sample;
 }
 

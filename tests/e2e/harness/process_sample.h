@@ -19,6 +19,7 @@ struct ProcessSample {
     long resident_kb = 0;       // VmRSS
     long anonymous_kb = 0;      // RssAnon, the part a fork copies
     long resident_peak_kb = 0;  // VmHWM: this image's own high-water mark
+    pid_t tracer = 0;           // TracerPid: who holds it under ptrace, if anyone
 };
 
 // A field that cannot be read stays 0 ('?' for the state).
