@@ -1,5 +1,6 @@
 # The front door: make play, make test, make install PREFIX=..., make uninstall,
-# make package, make bench, make fuzz, make web, make serve PORT=....
+# make package, make bench, make fuzz, make web, make serve PORT=...,
+# make web-test, make screenshot.
 BUILD      ?= build
 PREFIX     ?= /usr/local
 DESTDIR    ?=
@@ -22,11 +23,16 @@ PACKAGE_PACKAGES := dpkg-dev file lintian
 # Debian's Emscripten brings its system libraries prebuilt, and python3 (which
 # make serve uses) with it.
 WEB_PACKAGES     := cmake ninja-build emscripten
+# The browser tests, the web budgets and the screenshot drive Debian's
+# Chromium from node.
+WEB_TEST_PACKAGES := nodejs chromium
 INSTALL_PACKAGES := scripts/install_packages.sh
+WEB_TESTS        := src/web/tests
+SITE             := $(abspath $(BUILD))/web/site
 EMSCRIPTEN_TOOLCHAIN := /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 .PHONY: play test test-packages release debug asan install uninstall package bench fuzzers fuzz \
-        web serve clean
+        web serve web-test-packages web-test-debian web-test screenshot clean
 
 play: release
 	@$(BUILD)/release/src/blikotary
@@ -73,10 +79,13 @@ package: release
 	@cd $(BUILD)/release && cpack -G DEB >/dev/null
 	@deb=$$(ls $(BUILD)/release/blikotary_*.deb) && echo "$$deb" && lintian --fail-on error,warning "$$deb"
 
+# The terminal edition's benchmarks, then the page's budgets.
 bench:
 	@$(INSTALL_PACKAGES) "the benchmarks" $(GAME_PACKAGES) $(BENCH_PACKAGES)
 	@cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBLIKOTARY_BENCH=ON >/dev/null
 	@cmake --build $(BUILD)/bench --target run_benchmarks
+	@$(MAKE) --no-print-directory web web-test-packages
+	@BLIKOTARY_SITE=$(SITE) node bench/web_budgets.mjs
 
 fuzzers:
 	@$(INSTALL_PACKAGES) "the fuzzers" $(GAME_PACKAGES) $(FUZZ_PACKAGES)
@@ -100,6 +109,26 @@ web:
 serve: web
 	@echo "The page: http://127.0.0.1:$(PORT)/ (Ctrl-C stops the server)"
 	@python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web/site $(PORT)
+
+# The node packages of the browser tests, exactly as the committed lock file
+# has them, installed again whenever it changes. Debian's node comes without
+# npm, which is a package of its own there.
+web-test-packages: $(WEB_TESTS)/node_modules/.package-lock.json
+
+$(WEB_TESTS)/node_modules/.package-lock.json: $(WEB_TESTS)/package-lock.json | web-test-debian
+	@cd $(WEB_TESTS) && npm ci --no-audit --no-fund --loglevel=error
+
+web-test-debian:
+	@$(INSTALL_PACKAGES) "the browser tests" $(WEB_TEST_PACKAGES)
+	@command -v npm >/dev/null || $(INSTALL_PACKAGES) "the browser tests" npm
+
+# The page's tests in headless Chromium, on the page make web builds.
+web-test: web web-test-packages
+	@cd $(WEB_TESTS) && BLIKOTARY_SITE=$(SITE) node --test
+
+# doc/screenshot.png: the page in the middle of the sample game.
+screenshot: web web-test-packages
+	@BLIKOTARY_SITE=$(SITE) node $(WEB_TESTS)/screenshot.mjs
 
 clean:
 	rm -rf $(BUILD)

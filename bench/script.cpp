@@ -1,12 +1,12 @@
 // The scripts of the whole-run benchmark: the sample games' replies, each
 // with the prompt the game shows after it, and the short game's screens for
-// its byte floor.
+// its byte floor, all from the expected games.
 #include "script.h"
 
 #include <span>
 #include <string_view>
 
-#include "e2e/harness/expected_screen.h"
+#include "e2e/harness/expected_games.h"
 #include "e2e/harness/game_texts.h"
 
 namespace bench {
@@ -39,19 +39,24 @@ Script game_script(std::string name, std::string description, std::vector<Line> 
             idle_before_line};
 }
 
-// The rows of one screen, each but the last followed by CR LF.
-std::size_t screen_text_floor(std::string_view block) {
+// The rows of one expected screen, each but the last followed by CR LF.
+std::size_t screen_text_floor(std::string_view screen) {
     constexpr std::size_t line_end = 2;
-    const e2e::ExpectedScreen screen(block, {});
-    std::size_t bytes = (screen.rows().size() - 1) * line_end;
-    for (const std::string& row : screen.rows()) {
+    const auto& rows = e2e::ExpectedGames::shared().rows(screen);
+    std::size_t bytes = (rows.size() - 1) * line_end;
+    for (const std::string& row : rows) {
         bytes += row.size();
     }
     return bytes;
 }
 
-constexpr const e2e::Reply& seed_42 = e2e::short_game[1];
-constexpr const e2e::Reply& hit = e2e::short_game[5];
+const e2e::Reply& seed_42() {
+    return e2e::short_game()[1];
+}
+
+const e2e::Reply& hit() {
+    return e2e::short_game()[5];
+}
 
 }  // namespace
 
@@ -65,7 +70,7 @@ Script title_script() {
 
 Script short_game_script() {
     std::vector<Line> lines;
-    for (const e2e::Reply& reply : e2e::short_game) {
+    for (const e2e::Reply& reply : e2e::short_game()) {
         lines.push_back(answer(reply));
     }
     return game_script("short game", "seed 42, won at the fourth attempt", std::move(lines), 2);
@@ -73,7 +78,7 @@ Script short_game_script() {
 
 Script lost_game_script() {
     std::vector<Line> lines;
-    for (const e2e::Reply& reply : e2e::lost_game) {
+    for (const e2e::Reply& reply : e2e::lost_game()) {
         const bool miss = lines.size() >= 2 && reply.next;
         const int printed_rows = !miss                         ? 0
                                  : reply.next == Prompt::guess ? rows_after_a_miss
@@ -88,8 +93,8 @@ Script lost_game_script() {
 Script repeated_games_script(int games) {
     std::vector<Line> lines{answer(e2e::going_on_from(Prompt::instructions))};
     for (int game = 0; game < games; ++game) {
-        lines.push_back(answer(seed_42));
-        lines.push_back(answer(hit));
+        lines.push_back(answer(seed_42()));
+        lines.push_back(answer(hit()));
         lines.push_back(answer(e2e::going_on_from(Prompt::replay_after_win)));
     }
     lines.push_back(last_answer("", break_key));
@@ -99,8 +104,7 @@ Script repeated_games_script(int games) {
 std::size_t short_game_text_floor() {
     constexpr std::size_t clear = std::string_view("\x1b[H\x1b[2J").size();
     constexpr std::size_t clears = 3;  // at the start, after the seed, after "ne"
-    return screen_text_floor(e2e::short_game_title_screen) +
-           screen_text_floor(e2e::short_game_screen) + clears * clear;
+    return screen_text_floor("title_and_seed") + screen_text_floor("short_game") + clears * clear;
 }
 
 }  // namespace bench

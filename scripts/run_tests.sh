@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # make test: installs what the tests need, builds and runs both test
-# configurations, builds the web edition, then runs the fuzzers, and ends with
-# one line that sums up every run: each test ctest ran, the web build, each
-# fuzzer. A stage that cannot run (an install or a build that failed) counts as
-# one failed run; the stages after a failed build still run, so that the
-# verdict covers all that could run.
+# configurations, builds the web edition and runs its tests in headless
+# Chromium, then runs the fuzzers, and ends with one line that sums up every
+# run: each test ctest ran, the web build, each browser test, each fuzzer. A
+# stage that cannot run (an install or a build that failed) counts as one
+# failed run; the stages after a failed build still run, so that the verdict
+# covers all that could run.
 set -uo pipefail
 
 make=${MAKE:-make}
@@ -71,6 +72,26 @@ ctest_stage() {
     record "$stage" "$run" "$fail" $(($(grep -c . <<<"$statuses") - run - fail))
 }
 
+# Each test of the page in headless Chromium is one run, counted from the
+# summary node's test runner ends with.
+browser_stage() {
+    made browser web-test-packages || return
+    local log site
+    log=$(mktemp "${TMPDIR:-/tmp}/blikotary-browser-log.XXXXXX")
+    site="$(cd "$build" && pwd)/web/site"
+    (cd src/web/tests && BLIKOTARY_SITE="$site" node --test --test-reporter=tap) | tee "$log"
+    local browser_passed browser_failed browser_skipped
+    browser_passed=$(sed -n 's/^# pass //p' "$log")
+    browser_failed=$(sed -n 's/^# fail //p' "$log")
+    browser_skipped=$(sed -n 's/^# skipped //p' "$log")
+    rm -f "$log"
+    if [ -z "$browser_passed" ] || [ -z "$browser_failed" ]; then
+        record "browser" 0 1 0
+        return
+    fi
+    record "browser" "$browser_passed" "$browser_failed" "${browser_skipped:-0}"
+}
+
 # Each fuzzer is one run; run_fuzzers.sh ends with their count.
 fuzz_stage() {
     local log
@@ -100,6 +121,7 @@ fi
 # two toolchains accepts fails make test.
 if made "web build" web WEB_WERROR=ON; then
     record "web build" 1 0 0
+    browser_stage
 fi
 if made "fuzz build" fuzzers; then
     fuzz_stage

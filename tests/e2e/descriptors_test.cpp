@@ -36,7 +36,8 @@ TEST_P(DescriptorTest, GamePlaysNormallyOnItsTerminal) {
     PtySession session(under_job_shell(JobStart::foreground, AfterTheJob::nothing,
                                        launched_game(GetParam().launcher_changes)));
     ASSERT_TRUE(reach(session, Prompt::replay_after_win));
-    EXPECT_TRUE(shows(session, ExpectedScreen(short_game_screen, {}).up_to({15, 18})));
+    EXPECT_TRUE(
+        shows(session, ExpectedGames::shared().screen("short_game", {15, 18}).up_to({15, 18})));
 
     ASSERT_TRUE(answer(session, no_more_games));
     EXPECT_TRUE(ends_with_status_0(session)) << "the shell passes the job's status on";

@@ -40,9 +40,9 @@ TEST(ValgrindTest, WholeGameHasNoMemoryErrorAndNoDefiniteLeak) {
     // The instructions, the short game won, a new game, the lost game, the end.
     ASSERT_TRUE(waits_at(session, Prompt::instructions, valgrind_timeout));
     ASSERT_TRUE(answer(session, {"1", Prompt::seed}, valgrind_timeout));
-    ASSERT_TRUE(play(session, from_the_seed(short_game), valgrind_timeout));
+    ASSERT_TRUE(play(session, from_the_seed(short_game()), valgrind_timeout));
     ASSERT_TRUE(answer(session, going_on_from(Prompt::replay_after_win), valgrind_timeout));
-    ASSERT_TRUE(play(session, from_the_seed(lost_game), valgrind_timeout));
+    ASSERT_TRUE(play(session, from_the_seed(lost_game()), valgrind_timeout));
     ASSERT_TRUE(answer(session, no_more_games));
 
     const auto exit = session.wait_for_exit(valgrind_timeout);

@@ -1,7 +1,7 @@
-// The window the game runs in: its width is fixed from the columns at the
-// start; a window too small shows a notice while the game waits on, a larger
-// one the screen in its top-left corner, and whatever the window went through,
-// the exact screen comes back and the game goes on.
+// The window the game runs in: a window too small shows a notice while the
+// game waits on, a larger one the screen in its top-left corner, and whatever
+// the window went through, the exact screen comes back and the game goes on.
+// The width fixed from the columns at the start is the expected games'.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -19,31 +19,12 @@ namespace {
 
 using e2e::PrintTo;
 
-TEST(WindowAtStart, WidthIsFixedFromTheColumnsAtStart) {
-    struct Start {
-        int rows;
-        int columns;
-        int width;
-    };
-    for (const Start start : {Start{25, 60, 40}, Start{24, 80, 80}, Start{26, 40, 40}}) {
-        SCOPED_TRACE(std::to_string(start.rows) + "x" + std::to_string(start.columns));
-        PtySession session(game_options(start.rows, start.columns));
-        ASSERT_TRUE(shows(session, ExpectedScreen(title_screen, {4, 3}))) << "the title fits";
-        // The row full behind "? ", then one more character, which the
-        // console puts on the next row.
-        const std::string row_full(static_cast<std::size_t>(start.width) - 2, 'x');
-        session.type(row_full + "y");
-        EXPECT_TRUE(
-            shows(session, ExpectedScreen(std::string(title_screen) + row_full + "\ny", {5, 2})));
-    }
-}
-
 TEST(WindowAtStart, TooNarrowItRunsAtFortyColumnsBehindTheNoticeUntilWidened) {
     PtySession session(game_options(25, 30));
     ASSERT_TRUE(session.wait_for_text(window_notice(40))) << session.screen().dump();
     EXPECT_EQ(session.screen().row_text(1), window_notice(40) + std::string(8, ' '));
     session.resize(25, 40);
-    ASSERT_TRUE(shows(session, ExpectedScreen(title_screen, {4, 3})));
+    ASSERT_TRUE(shows(session, title_screen()));
     EXPECT_TRUE(answer(session, going_on_from(Prompt::instructions))) << "the game goes on";
 }
 
@@ -109,7 +90,8 @@ TEST(Repaint, LongRepaintAtAPromptIsDrawnWhileTheCursorIsHidden) {
     }));
 
     // The repaint alone, replayed byte by byte on a fresh terminal.
-    const auto repainted_instructions = [](const TerminalEmulator& terminal) {
+    const std::string instructions_start = ExpectedGames::shared().rows("instructions").at(4);
+    const auto repainted_instructions = [&](const TerminalEmulator& terminal) {
         return terminal.row_text(5).starts_with(instructions_start);
     };
     EXPECT_EQ(cursor_shown_when(std::string_view(session.output()).substr(before_resize), 30, 100,

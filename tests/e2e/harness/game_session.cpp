@@ -2,6 +2,9 @@
 // with the same text, already answered, never passes for the next one.
 #include "e2e/harness/game_session.h"
 
+#include "e2e/harness/terminal_given_back.h"
+#include "e2e/harness/terminal_keys.h"
+
 namespace e2e {
 
 PtyOptions game_options(int rows, int columns) {
@@ -89,6 +92,81 @@ std::vector<std::string> launched_game(const std::vector<std::string>& changes) 
     }
     if (!exit->exited_with(0)) {
         return ::testing::AssertionFailure() << exit->describe() << "\n" << session.screen().dump();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+// Where the line editor waited before an answer: the whole screen of an `at`
+// with its cursor, or a prompt's text.
+struct Wait {
+    ExpectedScreen screen{"", {}};
+    std::string prompt;
+};
+
+// One step; `wait` and `typed_before` carry what the steps after need.
+::testing::AssertionResult play_step(PtySession& session, const Step& step, std::size_t variant,
+                                     Wait& wait, std::size_t& typed_before) {
+    const ExpectedGames& games = ExpectedGames::shared();
+    switch (step.kind) {
+        case StepKind::at:
+            wait = {games.screen(step.screen, step.cursor), {}};
+            return shows(session, games.screen_of(step));
+        case StepKind::shows:
+            return shows(session, games.screen_of(step));
+        case StepKind::ended: {
+            if (auto ended = ends_with_status_0(session); !ended) {
+                return ended;
+            }
+            if (auto left = shows(session, games.screen_of(step)); !left) {
+                return left << "the screen the run left";
+            }
+            return terminal_given_back(session);
+        }
+        case StepKind::prompt: {
+            wait.prompt = step.text;
+            const std::size_t before = typed_before;
+            if (session.wait_until([&] {
+                    return session.output().size() > before &&
+                           session.screen().cursor_waits_after(step.text);
+                })) {
+                return ::testing::AssertionSuccess();
+            }
+            return ::testing::AssertionFailure()
+                   << "no line is read after \"" << step.text << "\"\n"
+                   << session.screen().dump();
+        }
+        case StepKind::answer: {
+            session.type(terminal_bytes(step.keys, variant));
+            const int typed = static_cast<int>(step.keys.size());
+            auto echoed =
+                wait.prompt.empty()
+                    ? shows(session, wait.screen.up_to({wait.screen.cursor().row,
+                                                        wait.screen.cursor().column + typed}))
+                    : waits_after(session, wait.prompt + step.text);
+            typed_before = session.output().size();
+            session.type("\r");
+            return echoed;
+        }
+        case StepKind::type:
+        case StepKind::ahead:
+            typed_before = session.output().size();
+            session.type(terminal_bytes(step.keys, variant));
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "a step of no known kind";
+}
+
+}  // namespace
+
+::testing::AssertionResult plays(PtySession& session, const GameRun& run, std::size_t variant) {
+    Wait wait;
+    std::size_t typed_before = 0;
+    for (const Step& step : run.steps) {
+        if (auto played = play_step(session, step, variant, wait, typed_before); !played) {
+            return played << "\nat " << run.group << ".txt:" << step.line;
+        }
     }
     return ::testing::AssertionSuccess();
 }

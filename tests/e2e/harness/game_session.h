@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/harness/expected_games.h"
 #include "e2e/harness/expected_screen.h"
 #include "e2e/harness/game_texts.h"
 #include "e2e/harness/pty_session.h"
@@ -52,5 +53,10 @@ std::vector<std::string> launched_game(const std::vector<std::string>& changes);
 // Waits for the end of the run; a success when it exited with status 0.
 ::testing::AssertionResult ends_with_status_0(PtySession& session,
                                               std::chrono::milliseconds timeout = default_timeout);
+
+// Plays the expected game `run` from the start of the session, its keys in
+// the terminal encodings of `variant`; a run that ends must end with status 0
+// and give the terminal back.
+::testing::AssertionResult plays(PtySession& session, const GameRun& run, std::size_t variant = 0);
 
 }  // namespace e2e

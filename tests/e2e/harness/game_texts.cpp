@@ -1,8 +1,13 @@
 // The way to each prompt is a prefix of a sample game: the short game up to
-// its win, the lost game up to its loss.
+// its win, the lost game up to its loss. A sample game's replies are its
+// answers; the prompt after each is the one its next wait shows.
 #include "e2e/harness/game_texts.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "e2e/harness/expected_games.h"
 
 namespace e2e {
 
@@ -35,7 +40,54 @@ std::span<const Reply> prefix_to(std::span<const Reply> game, Prompt prompt) {
     return game.first(static_cast<std::size_t>(last - game.begin()) + 1);
 }
 
+// The prompt the line editor waits behind at a step that waits.
+Prompt prompt_at(const Step& step) {
+    std::string shown = step.text;
+    if (step.kind == StepKind::at) {
+        const auto& rows = ExpectedGames::shared().rows(step.screen);
+        const auto row = static_cast<std::size_t>(step.cursor.row - 1);
+        shown = row < rows.size() ? rows[row] : std::string();
+        shown.resize(static_cast<std::size_t>(step.cursor.column - 1), ' ');
+    }
+    const auto found = std::find_if(prompt_texts.begin(), prompt_texts.end(),
+                                    [&](const PromptText& text) { return text.shown == shown; });
+    if (found == prompt_texts.end()) {
+        throw std::runtime_error("no prompt is \"" + shown + "\"");
+    }
+    return found->prompt;
+}
+
+std::vector<Reply> replies_of(const GameRun& run) {
+    std::vector<Reply> replies;
+    for (const Step& step : run.steps) {
+        if (step.kind == StepKind::at || step.kind == StepKind::prompt) {
+            if (!replies.empty() && !replies.back().next) {
+                replies.back().next = prompt_at(step);
+            }
+        } else if (step.kind == StepKind::answer) {
+            replies.push_back({step.text, std::nullopt});
+        } else if (step.kind == StepKind::ended) {
+            break;
+        }
+    }
+    return replies;
+}
+
 }  // namespace
+
+std::span<const Reply> short_game() {
+    static const std::vector<Reply> replies = replies_of(ExpectedGames::shared().run("short_game"));
+    return replies;
+}
+
+std::span<const Reply> lost_game() {
+    static const std::vector<Reply> replies = replies_of(ExpectedGames::shared().run("lost_game"));
+    return replies;
+}
+
+ExpectedScreen title_screen() {
+    return ExpectedGames::shared().screen("title_and_seed", {4, 3}).up_to({4, 3});
+}
 
 std::string_view prompt_text(Prompt prompt) {
     return text_of(prompt).shown;
@@ -49,9 +101,7 @@ std::span<const Reply> replies_up_to(Prompt prompt) {
     if (prompt == Prompt::instructions) {
         return {};
     }
-    return prefix_to(prompt == Prompt::replay_after_loss ? std::span<const Reply>(lost_game)
-                                                         : std::span<const Reply>(short_game),
-                     prompt);
+    return prefix_to(prompt == Prompt::replay_after_loss ? lost_game() : short_game(), prompt);
 }
 
 Reply going_on_from(Prompt prompt) {
