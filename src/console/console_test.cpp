@@ -101,6 +101,17 @@ TEST_F(ConsoleTest, PollGivesTheOldestKeyAndLeavesTheRestInOrder) {
     EXPECT_EQ(platform.waits, 0) << "neither the poll nor a ready key waits";
 }
 
+TEST_F(ConsoleTest, PollLetsInTheKeysTypedSoFarAndTakeKeyLeavesThatToItsWait) {
+    platform.arriving.push_back(KeyCode::of_character(' '));
+    EXPECT_EQ(console.poll_key(), " ");
+    platform.type("1");
+    EXPECT_EQ(console.poll_key(), "1");
+    EXPECT_EQ(platform.let_ins, 1) << "a key already there needs no letting in";
+    platform.type("2");
+    EXPECT_EQ(console.take_key(), KeyCode::of_character('2'));
+    EXPECT_EQ(platform.let_ins, 1);
+}
+
 TEST_F(ConsoleTest, ControlCodesArePolledAsOneCharacter) {
     platform.type("\x03\x1b\x08\t ");
     for (const char* expected : {"\x03", "\x1b", "\x08", "\t", " "}) {

@@ -15,6 +15,10 @@ class Platform {
   public:
     // The oldest complete key typed and not yet taken, if there is one now.
     virtual std::optional<KeyCode> next_key() = 0;
+    // Before a look for a key that will not wait for one: lets every key typed
+    // up to now arrive. A terminal has them already; a page whose key events
+    // queue behind the running program shows `screen` and lets them in.
+    virtual void let_typed_keys_in(const Screen& screen) = 0;
     // Blocks until a key may be ready or something else happened (a break, a
     // resize); it may return without a key, and the console looks again.
     virtual void wait_for_key() = 0;

@@ -35,6 +35,11 @@ class ScriptedPlatform final : public Platform {
         keys.pop_front();
         return key;
     }
+    void let_typed_keys_in(const Screen&) override {
+        ++let_ins;
+        keys.insert(keys.end(), arriving.begin(), arriving.end());
+        arriving.clear();
+    }
     void wait_for_key() override {
         ++waits;
         if (on_wait) {
@@ -52,6 +57,10 @@ class ScriptedPlatform final : public Platform {
     }
 
     std::deque<KeyCode> keys;
+    // Keys typed that only a look that lets them in sees, as a page's key
+    // events that queue behind the running program.
+    std::deque<KeyCode> arriving;
+    int let_ins = 0;
     bool break_requested = false;
     int waits = 0;
     int presents = 0;

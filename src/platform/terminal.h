@@ -52,6 +52,8 @@ class Terminal final : public console::Platform {
     // a wait also ends on a break, a resize or a resume, so the console looks
     // again.
     std::optional<console::KeyCode> next_key() override;
+    // Typed keys are in the kernel's queue as soon as they are typed.
+    void let_typed_keys_in(const console::Screen&) override {}
     void wait_for_key() override;
     void discard_typed_ahead() override;
     void present(const console::Screen& screen) override;

@@ -16,6 +16,7 @@ EM_JS(void, page_show_row, (int row, const char* text, int length),
 EM_JS(void, page_presented, (int row, int column, int shown),
       { blikotaryPage.presented(row, column, Boolean(shown)); });
 EM_ASYNC_JS(void, page_wait_for_event, (), { await blikotaryPage.nextEvent(); });
+EM_ASYNC_JS(void, page_let_events_in, (), { await blikotaryPage.letEventsIn(); });
 EM_ASYNC_JS(void, page_wait_for_restart, (), { await blikotaryPage.ended(); });
 
 }  // namespace
@@ -52,6 +53,14 @@ std::optional<console::KeyCode> Page::next_key() {
     const console::KeyCode key = m_keys.front();
     m_keys.pop_front();
     return key;
+}
+
+// The run goes on in the task of the event that woke it, so the key events
+// that came meanwhile are still the browser's. Shown first: after an input
+// event the browser paints before it runs anything else.
+void Page::let_typed_keys_in(const console::Screen& screen) {
+    present(screen);
+    page_let_events_in();
 }
 
 void Page::wait_for_key() {

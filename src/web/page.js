@@ -126,6 +126,24 @@ var blikotaryPage = (function () {
     });
   }
 
+  // One turn of the event loop: key events the browser already holds reach
+  // the run's queue before the run looks at it, as typed-ahead keys already
+  // wait in a terminal. A message is the quickest turn that is not a timer.
+  var turns = new MessageChannel();
+  var turnTaken = null;
+  turns.port1.onmessage = function () {
+    var resolve = turnTaken;
+    turnTaken = null;
+    resolve();
+  };
+
+  function letEventsIn() {
+    return new Promise(function (resolve) {
+      turnTaken = resolve;
+      turns.port2.postMessage(null);
+    });
+  }
+
   function wakeRun() {
     if (wake) {
       var resolve = wake;
@@ -295,6 +313,7 @@ var blikotaryPage = (function () {
     showRow: showRow,
     presented: presented,
     nextEvent: nextEvent,
+    letEventsIn: letEventsIn,
     ended: endedRun,
     acceptKeys: acceptKeys,
   };
