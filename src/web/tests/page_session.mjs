@@ -40,8 +40,9 @@ export function launchBrowser() {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
-    // Root cannot run Chromium's sandbox; the page served is our own.
-    args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
+    // Chromium's sandbox cannot start as root, nor in a container without
+    // user namespaces; the only page it opens is our own, from 127.0.0.1.
+    args: ['--no-sandbox'],
   });
 }
 
