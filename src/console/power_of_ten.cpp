@@ -1,8 +1,10 @@
 // Powers of ten in extended precision, shared by number printing and parsing:
-// exact from a table up to 10^18, larger ones built from log2(10).
+// exact up to 10^18, the table of the once-rounded steps up to 10^306, then
+// computed.
 #include "console/power_of_ten.h"
 
 #include <array>
+#include <cstddef>
 
 namespace console {
 namespace {
@@ -12,11 +14,34 @@ constexpr std::array<double, largest_exact_power_of_ten + 1> exact_powers{
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
+constexpr std::size_t tabled_power_count = largest_parsed_power_of_ten - largest_exact_power_of_ten;
+
+constexpr std::array<ExtendedBits, tabled_power_count> tabled_power_bits{{
+#include "console/power_of_ten_table.inc"
+}};
+
+// Built once, at the first use: the hardware format is built from bits by
+// exact halvings and doublings, too many for every parse.
+const std::array<Extended, tabled_power_count>& tabled_powers() {
+    static const std::array<Extended, tabled_power_count> powers = [] {
+        std::array<Extended, tabled_power_count> built;
+        for (std::size_t index = 0; index < tabled_power_count; ++index) {
+            built[index] = extended_from_bits(tabled_power_bits[index].sign_exponent,
+                                              tabled_power_bits[index].significand);
+        }
+        return built;
+    }();
+    return powers;
+}
+
 }  // namespace
 
 Extended power_of_ten(int exponent) {
     if (exponent <= largest_exact_power_of_ten) {
         return exact_powers[static_cast<std::size_t>(exponent)];
+    }
+    if (exponent <= largest_parsed_power_of_ten) {
+        return tabled_powers()[static_cast<std::size_t>(exponent - largest_exact_power_of_ten - 1)];
     }
     return computed_power_of_ten<Extended>(exponent);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/extended_math.h"
+#include "console/testing_exact_model.h"
 #include "console/testing_extended.h"
 
 namespace console {
@@ -19,6 +20,18 @@ TEST(PowerOfTen, TableIsExactUpTo18) {
         // Every 10^k up to 10^19 is exact in the 64-bit significand, so the
         // comparison is bit for bit.
         EXPECT_EQ(power_of_ten(exponent), static_cast<Extended>(exact)) << exponent;
+    }
+}
+
+// Every power a parsed number can use is the one the steps give when each is
+// rounded once, in the format of this build (the software format's run of
+// these tests covers the other).
+TEST(PowerOfTen, EveryParsedPowerIsTheExactModels) {
+    EXPECT_EQ(extended_bits_of(log2_of_ten<Extended>), ExactModel::rounded_log2_of_ten());
+    const ExactModel model;
+    for (int exponent = 0; exponent <= largest_parsed_power_of_ten; ++exponent) {
+        EXPECT_EQ(extended_bits_of(power_of_ten(exponent)), model.power_of_ten(exponent))
+            << "10^" << exponent;
     }
 }
 

@@ -493,21 +493,21 @@ TEST(SoftExtended, Exp2TakesTheStepsOfTheLibraryOnTheHardware) {
     }
 }
 
-// Every power of ten the printing and the parsing can ask for comes from the
-// same steps in both formats (the 2^x step is the software one in both): up to
-// 10^306 for a parsed exponent, and for printing 10^(15 - d) with d from the
-// binary exponent of any finite Extended, -16445 to 16383, so up to 10^4966;
-// past 10^4932 both overflow to infinity.
+// Every power of ten the console computes rather than takes from a table
+// comes from the same steps in both formats (the 2^x step is the software one
+// in both): beyond 10^306 only printing asks for one, 10^(15 - d) with d from
+// the binary exponent of any finite Extended, -16445 to 16383, so up to
+// 10^4966; past 10^4932 both overflow to infinity.
 TEST(SoftExtended, EveryComputedPowerOfTenIsTheHardwarePower) {
     constexpr int largest_asked = 4966;
-    for (int exponent = largest_exact_power_of_ten + 1; exponent <= largest_asked; ++exponent) {
+    for (int exponent = largest_parsed_power_of_ten + 1; exponent <= largest_asked; ++exponent) {
         const SoftExtended soft = computed_power_of_ten<SoftExtended>(exponent);
         const long double hard = computed_power_of_ten<long double>(exponent);
         ASSERT_TRUE(same_bits(soft, hard))
             << "10^" << exponent << ": " << bits(soft) << ", the x87 " << bits(hard);
     }
     // And what the console computes is that same power.
-    for (const int exponent : {19, 20, 306, 4932}) {
+    for (const int exponent : {largest_parsed_power_of_ten + 1, 1000, 4932}) {
         EXPECT_TRUE(same_bits(power_of_ten(exponent), computed_power_of_ten<long double>(exponent)))
             << exponent;
     }

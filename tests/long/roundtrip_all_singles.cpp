@@ -1,12 +1,14 @@
 // Every finite single, printed by format_number and read back by parse_number
 // and rounded as a store rounds, must come back bit for bit (negative zero comes back as +0).
 // Prints the count checked and every failure; exit status 1 on any failure.
+// An optional argument sets the number of threads (by default one per core).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -58,10 +60,12 @@ void check_blocks(Tally& tally) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const unsigned threads = argc > 1 ? static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10))
+                                      : std::thread::hardware_concurrency();
     const auto start = std::chrono::steady_clock::now();
     Tally tally;
-    std::vector<std::thread> workers(std::max(1U, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers(std::max(1U, threads));
     for (std::thread& worker : workers) {
         worker = std::thread(check_blocks, std::ref(tally));
     }
