@@ -26,22 +26,14 @@ constexpr int tab_width = 8;
 
 }  // namespace
 
-Screen::Screen(int width) : m_width(width), m_cells(static_cast<std::size_t>(rows * width)) {}
-
-const Screen::Cell& Screen::cell(int row, int column) const {
-    return m_cells[static_cast<std::size_t>((row - 1) * m_width + (column - 1))];
-}
-
-Screen::Cell& Screen::cell(int row, int column) {
-    return m_cells[static_cast<std::size_t>((row - 1) * m_width + (column - 1))];
-}
+Screen::Screen(int width)
+    : m_width(width),
+      m_characters(static_cast<std::size_t>(rows * width), blank),
+      m_attributes(static_cast<std::size_t>(rows * width), normal_attribute) {}
 
 std::string Screen::row_text(int row) const {
-    std::string text;
-    for (int column = 1; column <= m_width; ++column) {
-        text.push_back(static_cast<char>(character(row, column)));
-    }
-    return text;
+    const std::span<const std::uint8_t> characters = row_characters(row);
+    return {characters.begin(), characters.end()};
 }
 
 void Screen::print_item(std::string_view text) {
@@ -125,7 +117,9 @@ void Screen::write_char(std::uint8_t byte) {
 }
 
 void Screen::put_visible(std::uint8_t byte) {
-    cell(m_cursor.row, m_cursor.column) = {byte, normal_attribute};
+    m_characters[index(m_cursor.row, m_cursor.column)] = byte;
+    m_attributes[index(m_cursor.row, m_cursor.column)] = normal_attribute;
+    mark_changed(m_cursor.row, m_cursor.row);
     if (m_cursor.column == m_width) {
         new_line();
     } else {
@@ -146,18 +140,27 @@ void Screen::new_line() {
 
 void Screen::scroll_window() {
     const auto row_cells = static_cast<std::ptrdiff_t>(m_width);
-    std::copy(m_cells.begin() + row_cells, m_cells.begin() + window_rows * row_cells,
-              m_cells.begin());
+    for (std::vector<std::uint8_t>* layer : {&m_characters, &m_attributes}) {
+        std::copy(layer->begin() + row_cells, layer->begin() + window_rows * row_cells,
+                  layer->begin());
+    }
     blank_rows(window_rows, window_rows);
+    mark_changed(1, window_rows);
     ++m_scroll_count;
 }
 
 void Screen::blank_rows(int first, int last) {
-    for (int row = first; row <= last; ++row) {
-        for (int column = 1; column <= m_width; ++column) {
-            cell(row, column) = {};
-        }
-    }
+    const auto begin = static_cast<std::ptrdiff_t>(index(first, 1));
+    const auto end = static_cast<std::ptrdiff_t>(index(last + 1, 1));
+    std::fill(m_characters.begin() + begin, m_characters.begin() + end, blank);
+    std::fill(m_attributes.begin() + begin, m_attributes.begin() + end, normal_attribute);
+    mark_changed(first, last);
+}
+
+void Screen::mark_changed(int first_row, int last_row) {
+    ++m_change_count;
+    std::fill(m_row_changed_at.begin() + (first_row - 1), m_row_changed_at.begin() + last_row,
+              m_change_count);
 }
 
 }  // namespace console

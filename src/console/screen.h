@@ -3,7 +3,9 @@
 // top left; rows 1 to 24 are the output window, row 25 lies outside it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +46,13 @@ class Screen {
 
     int width() const { return m_width; }
     Position cursor() const { return m_cursor; }
-    std::uint8_t character(int row, int column) const { return cell(row, column).character; }
-    std::uint8_t attribute(int row, int column) const { return cell(row, column).attribute; }
-    // One row's characters, for transcripts and tests.
+    std::uint8_t character(int row, int column) const { return m_characters[index(row, column)]; }
+    std::uint8_t attribute(int row, int column) const { return m_attributes[index(row, column)]; }
+    // One row's characters, column 1 first.
+    std::span<const std::uint8_t> row_characters(int row) const {
+        return {m_characters.data() + index(row, 1), static_cast<std::size_t>(m_width)};
+    }
+    // One row's characters as text, for transcripts and tests.
     std::string row_text(int row) const;
 
     // The display's cursor: hidden while the program runs, shown while a line
@@ -58,23 +64,29 @@ class Screen {
     // it last looked without the screen keeping track of who looks.
     std::uint64_t scroll_count() const { return m_scroll_count; }
     std::uint64_t beep_count() const { return m_beep_count; }
+    // Grows at every change of a cell; a row's stamp is the count its last
+    // change left, so the rows changed since a look are those stamped later.
+    std::uint64_t change_count() const { return m_change_count; }
+    std::uint64_t row_changed_at(int row) const {
+        return m_row_changed_at[static_cast<std::size_t>(row - 1)];
+    }
 
   private:
-    struct Cell {
-        std::uint8_t character = blank;
-        std::uint8_t attribute = normal_attribute;
-    };
-
-    const Cell& cell(int row, int column) const;
-    Cell& cell(int row, int column);
+    std::size_t index(int row, int column) const {
+        return static_cast<std::size_t>((row - 1) * m_width + (column - 1));
+    }
     void apply_fit_rule(std::size_t length);
     void put_visible(std::uint8_t byte);
     void new_line();
     void scroll_window();
     void blank_rows(int first, int last);
+    void mark_changed(int first_row, int last_row);
 
     int m_width;
-    std::vector<Cell> m_cells;
+    std::vector<std::uint8_t> m_characters;
+    std::vector<std::uint8_t> m_attributes;
+    std::uint64_t m_change_count = 0;
+    std::array<std::uint64_t, rows> m_row_changed_at{};
     Position m_cursor;
     CursorVisibility m_cursor_visibility = CursorVisibility::hidden;
     std::uint64_t m_scroll_count = 0;

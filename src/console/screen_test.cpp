@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace console {
 namespace {
@@ -143,6 +146,42 @@ TEST_F(ScreenTest, TabAdvancesToTheNextStopAndWrapsAtTheRowEnd) {
     screen.write_char(9);
     expect_row(1, std::string(72, 'x'));
     EXPECT_EQ(screen.cursor(), (Position{2, 1})) << "eight blanks to column 80, then the wrap";
+}
+
+// What a look at the stamps finds changed: only the rows whose cells changed
+// since, whatever moved the cursor meanwhile.
+TEST_F(ScreenTest, RowsChangedSinceALookAreThoseStampedLater) {
+    struct Case {
+        std::string_view name;
+        std::function<void(Screen&)> change;
+        std::vector<int> rows_changed;
+    };
+    std::vector<int> window(Screen::window_rows);
+    std::iota(window.begin(), window.end(), 1);
+    std::vector<int> every_row = window;
+    every_row.push_back(Screen::rows);
+    const std::vector<Case> cases{
+        {"a letter", [](Screen& s) { s.write_text("x"); }, {3}},
+        {"cursor moves and a line end", [](Screen& s) { s.write_text("\x1c\x1e\r"); }, {}},
+        {"a letter in the last column of the row above",
+         [](Screen& s) { s.write_text("\x1d\x1d\x1dz"); }, {2}},
+        {"a scroll", [](Screen& s) { s.write_text("\v\x1f\x1f\x1f" + std::string(30, '\n')); },
+         window},
+        {"a clear", [](Screen& s) { s.clear_screen(); }, every_row},
+    };
+    for (const Case& each : cases) {
+        Screen fresh{80};
+        fresh.write_text("\r\rab");  // the cursor at row 3, column 3
+        const std::uint64_t look = fresh.change_count();
+        each.change(fresh);
+        std::vector<int> changed;
+        for (int number = 1; number <= Screen::rows; ++number) {
+            if (fresh.row_changed_at(number) > look) {
+                changed.push_back(number);
+            }
+        }
+        EXPECT_EQ(changed, each.rows_changed) << each.name;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Renderer: every frame is the shortest of a few correct ways to reach the
 // model (repaint after erasing, update in place, hardware scroll then update),
-// each built on a copy of the shadow, so the choice never risks correctness.
+// each drawn on cells of its own, so the choice never risks correctness.
 #include "platform/renderer.h"
 
 #include <algorithm>
@@ -23,25 +23,26 @@ constexpr int erase_threshold = 3;
 // segment over ssh), and is drawn at once. A longer one may be drawn piece by
 // piece, so a shown cursor is hidden while it is, and never runs along rows.
 constexpr std::size_t drawn_at_once = 512;
-
-std::string wanted_row(const Screen& screen, int row) {
-    std::string glyphs;
-    for (int column = 1; column <= screen.width(); ++column) {
-        glyphs.push_back(console::displayed_glyph(screen.character(row, column)));
-    }
-    return glyphs;
-}
+// Frames start out with room for a full repaint, so drawing one never grows them.
+constexpr std::size_t frame_capacity = 4096;
 
 }  // namespace
 
-Renderer::Renderer(int width) : m_width(width) {}
+Renderer::Renderer(int width) : m_width(width) {
+    for (std::string* buffer :
+         {&m_shown, &m_update_bytes, &m_scroll_glyphs, &m_scroll_bytes, &m_repaint_glyphs,
+          &m_repaint_bytes}) {
+        buffer->reserve(frame_capacity);
+    }
+}
 
 std::string Renderer::notice(int width) {
     return "Zvetsete okno na " + std::to_string(width) + "x24";
 }
 
 void Renderer::invalidate() {
-    m_view = View{};
+    m_state = State{};
+    m_cells_known = false;
     m_notice_shown = false;
 }
 
@@ -67,55 +68,77 @@ void Renderer::render(const Screen& screen, TerminalSize size, std::string& out)
     m_seen_scrolls = screen.scroll_count();
 }
 
-Renderer::View Renderer::prepare(const Screen& screen, std::string& out) const {
-    View start = m_view;
-    if (!start.attributes_reset) {
+void Renderer::prepare(const Screen& screen, std::string& out) {
+    if (!m_state.attributes_reset) {
         out += Ecma48::reset_attributes;
-        start.attributes_reset = true;
+        m_state.attributes_reset = true;
     }
     if (screen.cursor_visibility() == CursorVisibility::hidden &&
-        start.visibility != CursorVisibility::hidden) {
+        m_state.visibility != CursorVisibility::hidden) {
         out += Ecma48::hide_cursor;
-        start.visibility = CursorVisibility::hidden;
+        m_state.visibility = CursorVisibility::hidden;
     }
-    if (!start.scroll_region_set) {
+    if (!m_state.scroll_region_set) {
         // After a resize terminals keep, clip or reset the region as they
         // please; line feeds are only safe once it is known.
         out += Ecma48::window_scroll_region;
-        start.scroll_region_set = true;
-        start.cursor.reset();
+        m_state.scroll_region_set = true;
+        m_state.cursor.reset();
     }
-    return start;
 }
 
+// The update is drawn on the shown cells themselves and looks only at the rows
+// the model changed; the other ways are built only when they could be shorter.
+// On equal length a repaint wins over the update, and the update over a scroll.
 void Renderer::render_screen(const Screen& screen, std::string& out) {
-    const View start = prepare(screen, out);
-    Frame best = repaint(start, screen);
-    const auto keep_shorter = [&best](Frame candidate) {
-        if (candidate.bytes.size() < best.bytes.size()) {
-            best = std::move(candidate);
-        }
-    };
-    if (start.cells_known) {
-        Frame update{start, {}};
-        paint(update, screen);
-        keep_shorter(std::move(update));
+    prepare(screen, out);
+    Frame update{m_shown, m_update_bytes, m_state};
+    Frame scroll{m_scroll_glyphs, m_scroll_bytes, m_state};
+    Frame fresh{m_repaint_glyphs, m_repaint_bytes, m_state};
+    Frame* best = nullptr;
+    if (m_cells_known) {
         const auto scrolled = screen.scroll_count() - m_seen_scrolls;
-        if (scrolled > 0 && scrolled < static_cast<std::uint64_t>(Screen::window_rows)) {
-            keep_shorter(scroll_then_update(start, screen, static_cast<int>(scrolled)));
+        const bool scroll_built =
+            scrolled > 0 && scrolled < static_cast<std::uint64_t>(Screen::window_rows);
+        if (scroll_built) {
+            // From the cells shown before the update changes them.
+            scroll.glyphs = m_shown;
+            scroll_then_update(scroll, screen, static_cast<int>(scrolled));
+        }
+        update.bytes.clear();
+        paint(update, screen, Rows::changed);
+        best = scroll_built && scroll.bytes.size() < update.bytes.size() ? &scroll : &update;
+    }
+    if (best == nullptr || (best->bytes.size() >= Ecma48::erase_display.size() &&
+                            best->bytes.size() >= fewest_repaint_bytes(best->glyphs))) {
+        repaint(fresh, screen);
+        if (best == nullptr || fresh.bytes.size() <= best->bytes.size()) {
+            best = &fresh;
         }
     }
-    if (best.bytes.size() > drawn_at_once && best.view.visibility != CursorVisibility::hidden) {
+    if (best->bytes.size() > drawn_at_once && best->state.visibility != CursorVisibility::hidden) {
         out += Ecma48::hide_cursor;
-        best.view.visibility = CursorVisibility::hidden;
+        best->state.visibility = CursorVisibility::hidden;
     }
-    out += best.bytes;
+    out += best->bytes;
     if (screen.cursor_visibility() == CursorVisibility::shown &&
-        best.view.visibility != CursorVisibility::shown) {
+        best->state.visibility != CursorVisibility::shown) {
         out += Ecma48::show_cursor;
-        best.view.visibility = CursorVisibility::shown;
+        best->state.visibility = CursorVisibility::shown;
     }
-    m_view = std::move(best.view);
+    m_state = best->state;
+    if (&best->glyphs != &m_shown) {
+        m_shown.swap(best->glyphs);
+    }
+    m_cells_known = true;
+    m_seen_changes = screen.change_count();
+}
+
+// A repaint erases, then writes every cell that is not blank at least once.
+// `glyphs` are the model's cells, as every candidate leaves them.
+std::size_t Renderer::fewest_repaint_bytes(const std::string& glyphs) const {
+    const auto blanks = static_cast<std::size_t>(std::count(glyphs.begin(), glyphs.end(), blank));
+    return Ecma48::erase_display.size() + glyphs.size() - blanks;
 }
 
 void Renderer::render_notice(std::string& out) {
@@ -127,95 +150,105 @@ void Renderer::render_notice(std::string& out) {
     append_cursor_position(out, 1, 1);
     out += Ecma48::erase_display;
     out += notice(m_width).substr(0, static_cast<std::size_t>(std::max(m_size.columns, 0)));
-    m_view = View{};
-    m_view.attributes_reset = true;
-    m_view.visibility = CursorVisibility::hidden;
+    m_state = State{};
+    m_state.attributes_reset = true;
+    m_state.visibility = CursorVisibility::hidden;
+    m_cells_known = false;
     m_notice_shown = true;
 }
 
-Renderer::Frame Renderer::repaint(const View& from, const Screen& screen) const {
-    Frame frame{from, std::string(Ecma48::erase_display)};
-    frame.view.glyphs.assign(static_cast<std::size_t>(drawn_rows(m_size) * m_width), blank);
-    frame.view.cells_known = true;
-    paint(frame, screen);
-    return frame;
+void Renderer::repaint(Frame& frame, const Screen& screen) const {
+    frame.bytes.assign(Ecma48::erase_display);
+    frame.glyphs.assign(static_cast<std::size_t>(drawn_rows(m_size) * m_width), blank);
+    paint(frame, screen, Rows::all);
 }
 
-Renderer::Frame Renderer::scroll_then_update(const View& from, const Screen& screen,
-                                             int scrolled) const {
-    Frame frame{from, {}};
-    View& view = frame.view;
-    move_cursor(frame, {Screen::window_rows, view.cursor ? view.cursor->column : 1});
+void Renderer::scroll_then_update(Frame& frame, const Screen& screen, int scrolled) const {
+    frame.bytes.clear();
+    move_cursor(frame, {Screen::window_rows, frame.state.cursor ? frame.state.cursor->column : 1});
     frame.bytes.append(static_cast<std::size_t>(scrolled), Ecma48::line_feed);
     const auto row_cells = static_cast<std::size_t>(m_width);
     const auto kept = static_cast<std::size_t>(Screen::window_rows - scrolled) * row_cells;
-    std::copy_n(view.glyphs.begin() + static_cast<std::ptrdiff_t>(scrolled * m_width), kept,
-                view.glyphs.begin());
-    std::fill_n(view.glyphs.begin() + static_cast<std::ptrdiff_t>(kept),
+    std::copy_n(frame.glyphs.begin() + static_cast<std::ptrdiff_t>(scrolled * m_width), kept,
+                frame.glyphs.begin());
+    std::fill_n(frame.glyphs.begin() + static_cast<std::ptrdiff_t>(kept),
                 static_cast<std::size_t>(scrolled) * row_cells, blank);
-    paint(frame, screen);
-    return frame;
+    paint(frame, screen, Rows::all);
 }
 
-void Renderer::paint(Frame& frame, const Screen& screen) const {
-    for (int row = 1; row <= drawn_rows(m_size); ++row) {
-        paint_row(frame, row, wanted_row(screen, row));
+void Renderer::paint(Frame& frame, const Screen& screen, Rows rows) const {
+    const int drawn = drawn_rows(m_size);
+    for (int row = 1; row <= drawn; ++row) {
+        if (rows == Rows::all || screen.row_changed_at(row) > m_seen_changes) {
+            paint_row(frame, screen, row);
+        }
     }
     move_cursor(frame, screen.cursor());
 }
 
-void Renderer::paint_row(Frame& frame, int row, const std::string& wanted) const {
+void Renderer::paint_row(Frame& frame, const Screen& screen, int row) const {
+    const std::span<const std::uint8_t> wanted = screen.row_characters(row);
     // A view of the shadow row, so it follows the cells painted below.
-    const std::string_view shown = row_of(frame.view, row);
-    if (shown == wanted) {
+    const std::string_view shown = row_of(frame.glyphs, row);
+    const auto differs = [&](std::size_t index) {
+        return console::displayed_glyph(wanted[index]) != shown[index];
+    };
+    std::size_t first_difference = 0;
+    while (first_difference < wanted.size() && !differs(first_difference)) {
+        ++first_difference;
+    }
+    if (first_difference == wanted.size()) {
         return;
     }
     // The model's blank tail: where the terminal shows something there, one
     // erase may be cheaper than overwriting it.
-    const auto tail = wanted.find_last_not_of(blank) + 1;  // 0 for a blank row
+    std::size_t tail = wanted.size();  // 0 for a blank row
+    while (tail > 0 && wanted[tail - 1] == Screen::blank) {
+        --tail;
+    }
     const auto first_shown = shown.find_first_not_of(blank, tail);
     const auto last_shown = shown.find_last_not_of(blank);
     const bool erase_tail = first_shown != std::string_view::npos &&
                             static_cast<int>(last_shown - first_shown) + 1 > erase_threshold;
     const std::size_t painted = erase_tail ? first_shown : wanted.size();
-    for (std::size_t index = 0; index < painted; ++index) {
-        if (shown[index] != wanted[index]) {
-            put(frame, row, static_cast<int>(index) + 1, wanted[index]);
+    for (std::size_t index = first_difference; index < painted; ++index) {
+        if (differs(index)) {
+            put(frame, row, static_cast<int>(index) + 1, console::displayed_glyph(wanted[index]));
         }
     }
     if (erase_tail) {
         move_cursor(frame, {row, static_cast<int>(first_shown) + 1});
         frame.bytes += Ecma48::erase_line_tail;
         const auto start = static_cast<std::size_t>((row - 1) * m_width) + first_shown;
-        std::fill(frame.view.glyphs.begin() + static_cast<std::ptrdiff_t>(start),
-                  frame.view.glyphs.begin() + static_cast<std::ptrdiff_t>(row * m_width), blank);
+        std::fill(frame.glyphs.begin() + static_cast<std::ptrdiff_t>(start),
+                  frame.glyphs.begin() + static_cast<std::ptrdiff_t>(row * m_width), blank);
     }
 }
 
 void Renderer::put(Frame& frame, int row, int column, char glyph_shown) const {
     move_cursor(frame, {row, column});
     frame.bytes += glyph_shown;
-    frame.view.glyphs[static_cast<std::size_t>((row - 1) * m_width + column - 1)] = glyph_shown;
+    frame.glyphs[static_cast<std::size_t>((row - 1) * m_width + column - 1)] = glyph_shown;
     // With autowrap off a write into the last column leaves the cursor where
     // terminals disagree.
     if (column == m_size.columns) {
-        frame.view.cursor.reset();
+        frame.state.cursor.reset();
     } else {
-        frame.view.cursor = Position{row, column + 1};
+        frame.state.cursor = Position{row, column + 1};
     }
 }
 
 void Renderer::move_cursor(Frame& frame, Position to) const {
-    append_cursor_move(frame.bytes, frame.view.cursor, to, row_of(frame.view, to.row));
-    frame.view.cursor = to;
+    append_cursor_move(frame.bytes, frame.state.cursor, to, row_of(frame.glyphs, to.row));
+    frame.state.cursor = to;
 }
 
-std::string_view Renderer::row_of(const View& view, int row) const {
-    if (!view.cells_known || row > drawn_rows(m_size)) {
+std::string_view Renderer::row_of(const std::string& glyphs, int row) const {
+    if (row > drawn_rows(m_size)) {
         return {};
     }
-    return std::string_view(view.glyphs)
-        .substr(static_cast<std::size_t>((row - 1) * m_width), static_cast<std::size_t>(m_width));
+    return std::string_view(glyphs).substr(static_cast<std::size_t>((row - 1) * m_width),
+                                           static_cast<std::size_t>(m_width));
 }
 
 void Renderer::append_restore(std::string& out) const {

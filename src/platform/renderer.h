@@ -34,43 +34,55 @@ class Renderer {
     static std::string notice(int width);
 
   private:
-    // What the terminal is known to show.
-    struct View {
-        std::string glyphs;  // the drawn rows, W cells each; valid when cells_known
-        bool cells_known = false;
+    // What the terminal is known to be set to, besides the cells it shows.
+    struct State {
         std::optional<console::Position> cursor;
         // Rows 1 to 24, so a line feed scrolls exactly the output window.
         bool scroll_region_set = false;
         std::optional<console::CursorVisibility> visibility;
         bool attributes_reset = false;
     };
-    // One way of reaching the model: its bytes and the view they leave.
+    // One way of reaching the model: the cells it leaves shown (the drawn rows,
+    // W each), the state it leaves and its bytes.
     struct Frame {
-        View view;
-        std::string bytes;
+        std::string& glyphs;
+        std::string& bytes;
+        State state;
     };
+    enum class Rows { changed, all };
 
-    // Appends what every frame after unknown state needs first; returns the
-    // view that leaves.
-    View prepare(const console::Screen& screen, std::string& out) const;
+    // Appends what every frame after unknown state needs first.
+    void prepare(const console::Screen& screen, std::string& out);
     void render_screen(const console::Screen& screen, std::string& out);
     void render_notice(std::string& out);
-    Frame repaint(const View& from, const console::Screen& screen) const;
-    Frame scroll_then_update(const View& from, const console::Screen& screen, int scrolled) const;
-    void paint(Frame& frame, const console::Screen& screen) const;
-    void paint_row(Frame& frame, int row, const std::string& wanted) const;
+    void repaint(Frame& frame, const console::Screen& screen) const;
+    void scroll_then_update(Frame& frame, const console::Screen& screen, int scrolled) const;
+    void paint(Frame& frame, const console::Screen& screen, Rows rows) const;
+    void paint_row(Frame& frame, const console::Screen& screen, int row) const;
     void put(Frame& frame, int row, int column, char glyph) const;
     void move_cursor(Frame& frame, console::Position to) const;
-    std::string_view row_of(const View& view, int row) const;
+    std::string_view row_of(const std::string& glyphs, int row) const;
+    std::size_t fewest_repaint_bytes(const std::string& glyphs) const;
 
     int m_width;
     TerminalSize m_size{};
-    View m_view;
+    State m_state;
+    // The cells the terminal shows, when m_cells_known.
+    std::string m_shown;
+    bool m_cells_known = false;
+    // The candidates' bytes and the cells of those not built on m_shown, kept
+    // from frame to frame so that drawing one allocates nothing.
+    std::string m_update_bytes;
+    std::string m_scroll_glyphs;
+    std::string m_scroll_bytes;
+    std::string m_repaint_glyphs;
+    std::string m_repaint_bytes;
     bool m_notice_shown = false;
     // Where output stopped, once a frame was drawn.
     std::optional<console::Position> m_resting;
     std::uint64_t m_seen_scrolls = 0;
     std::uint64_t m_seen_beeps = 0;
+    std::uint64_t m_seen_changes = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/terminal.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/control_sequences.h"
 #include "platform/foreground.h"
@@ -125,10 +126,13 @@ std::optional<console::KeyCode> Terminal::next_key() {
         if (const auto key = m_decoder.take()) {
             return key;
         }
-        if (!m_tty.byte_ready()) {
+        // A wait that ended on a readable terminal has answered the first look.
+        if (!std::exchange(m_byte_waiting, false) && !m_tty.byte_ready()) {
             return std::nullopt;
         }
-        m_decoder.feed(m_tty.read_byte(), now());
+        if (const auto byte = m_tty.read_byte()) {
+            m_decoder.feed(*byte, now());
+        }
     }
 }
 
@@ -140,13 +144,21 @@ void Terminal::wait_for_key() {
     if (const auto left = m_decoder.time_until_timeout(now())) {
         timeout = static_cast<int>(left->count());
     }
-    if (m_tty.wait(m_signals->wake_fd(), timeout) == TtyDevice::WaitResult::woken) {
-        m_signals->drain_wake_pipe();
+    switch (m_tty.wait(m_signals->wake_fd(), timeout)) {
+        case TtyDevice::WaitResult::readable:
+            m_byte_waiting = true;
+            break;
+        case TtyDevice::WaitResult::woken:
+            m_signals->drain_wake_pipe();
+            break;
+        case TtyDevice::WaitResult::timed_out:
+            break;
     }
 }
 
 void Terminal::discard_typed_ahead() {
     m_decoder.reset();
+    m_byte_waiting = false;
     if (usable()) {
         m_tty.discard_input();
     }

@@ -73,6 +73,8 @@ class Terminal final : public console::Platform {
     std::string m_frame;
     std::string m_restore;
     bool m_taken = false;
+    // The last wait ended because the terminal had a byte to read.
+    bool m_byte_waiting = false;
 };
 
 }  // namespace platform

@@ -92,15 +92,22 @@ bool TtyDevice::byte_ready() const {
     return (terminal.revents & POLLIN) != 0;
 }
 
-std::uint8_t TtyDevice::read_byte() const {
+std::optional<std::uint8_t> TtyDevice::read_byte() const {
     for (;;) {
         unsigned char byte = 0;
         const ssize_t got = ::read(m_fd, &byte, 1);
         if (got == 1) {
             return byte;
         }
-        // poll() said a byte was there, so nothing at all means end of file.
-        if (got == 0 || errno != EINTR) {
+        if (got == 0) {
+            // Raw mode reads nothing when no byte is there, as when another
+            // reader took it; still readable yet empty is the end of the file.
+            if (byte_ready()) {
+                throw TerminalGone{};
+            }
+            return std::nullopt;
+        }
+        if (errno != EINTR) {
             throw TerminalGone{};
         }
     }

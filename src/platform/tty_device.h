@@ -51,8 +51,9 @@ class TtyDevice {
     WaitResult wait(int wake_fd, std::optional<int> timeout) const;
     // Whether a byte can be read at once.
     bool byte_ready() const;
-    // One byte, after byte_ready() said there is one.
-    std::uint8_t read_byte() const;
+    // One byte, once a wait or byte_ready() said there is one; none when
+    // another reader took it meanwhile.
+    std::optional<std::uint8_t> read_byte() const;
     // Writes every byte unless `keep_going` turns false between two partial
     // writes; returns whether everything was written.
     bool write_all(std::string_view bytes, const std::function<bool()>& keep_going) const;
