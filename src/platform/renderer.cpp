@@ -206,11 +206,18 @@ void Renderer::paint_row(Frame& frame, const Screen& screen, int row) const {
     while (tail > 0 && wanted[tail - 1] == Screen::blank) {
         --tail;
     }
-    const auto first_shown = shown.find_first_not_of(blank, tail);
-    const auto last_shown = shown.find_last_not_of(blank);
-    const bool erase_tail = first_shown != std::string_view::npos &&
-                            static_cast<int>(last_shown - first_shown) + 1 > erase_threshold;
-    const std::size_t painted = erase_tail ? first_shown : wanted.size();
+    // What the terminal shows there: from first_shown up to shown_end.
+    std::size_t shown_end = shown.size();
+    while (shown_end > tail && shown[shown_end - 1] == blank) {
+        --shown_end;
+    }
+    std::size_t first_shown = tail;
+    while (first_shown < shown_end && shown[first_shown] == blank) {
+        ++first_shown;
+    }
+    const bool erase_tail = shown_end - first_shown > static_cast<std::size_t>(erase_threshold);
+    // Beyond both the model's cells and the shown ones, all is blank.
+    const std::size_t painted = erase_tail ? first_shown : std::max(tail, shown_end);
     for (std::size_t index = first_difference; index < painted; ++index) {
         if (differs(index)) {
             put(frame, row, static_cast<int>(index) + 1, console::displayed_glyph(wanted[index]));
