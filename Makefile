@@ -18,7 +18,7 @@ CMAKE_GEN  := -G Ninja
 GAME_PACKAGES    := cmake ninja-build g++
 TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev valgrind strace
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
-BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev
+BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev valgrind
 PACKAGE_PACKAGES := dpkg-dev file lintian
 # Debian's Emscripten brings its system libraries prebuilt, and python3 (which
 # make serve uses) with it.
