@@ -18,7 +18,7 @@ CMAKE_GEN  := -G Ninja
 GAME_PACKAGES    := cmake ninja-build g++
 TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev libmpfr-dev valgrind strace
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
-BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev
+BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev valgrind
 PACKAGE_PACKAGES := dpkg-dev file lintian
 # Debian's Emscripten brings its system libraries prebuilt, and python3 (which
 # make serve uses) with it.
@@ -79,13 +79,14 @@ package: release
 	@cd $(BUILD)/release && cpack -G DEB >/dev/null
 	@deb=$$(ls $(BUILD)/release/blikotary_*.deb) && echo "$$deb" && lintian --fail-on error,warning "$$deb"
 
-# The terminal edition's benchmarks, then the page's budgets.
+# The terminal edition's benchmarks, then the page's budgets, which run even
+# when a budget of the terminal's failed, so that one run reports them all.
 bench:
 	@$(INSTALL_PACKAGES) "the benchmarks" $(GAME_PACKAGES) $(BENCH_PACKAGES)
 	@cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBLIKOTARY_BENCH=ON >/dev/null
-	@cmake --build $(BUILD)/bench --target run_benchmarks
-	@$(MAKE) --no-print-directory web web-test-packages
-	@BLIKOTARY_SITE=$(SITE) node bench/web_budgets.mjs
+	@terminal=0; cmake --build $(BUILD)/bench --target run_benchmarks || terminal=1; \
+	    $(MAKE) --no-print-directory web web-test-packages && \
+	    BLIKOTARY_SITE=$(SITE) node bench/web_budgets.mjs && exit $$terminal
 
 fuzzers:
 	@$(INSTALL_PACKAGES) "the fuzzers" $(GAME_PACKAGES) $(FUZZ_PACKAGES)

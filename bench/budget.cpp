@@ -8,15 +8,22 @@ namespace bench {
 
 namespace {
 
+// The latencies are held against the floor as the median, over the pairs of
+// a game run and the floor run right after it, of the pair's ratio.
+//
 // Over a series, a figure is flat when its slope makes it grow by no more
 // than its limit from the first game to the last; a figure that falls is
 // flat too.
-constexpr std::array<Budget, 10> default_budgets{{
+constexpr BudgetTable default_budgets{{
     {BudgetName::start_up, "start_up", "start-up to first byte <= %gx floor", 1.3},
     {BudgetName::peak_memory, "peak_memory", "peak memory <= %gx floor", 1.5},
     {BudgetName::idle, "idle", "idle at a prompt: <= %g ticks and wake-ups", 0},
     {BudgetName::echo_bytes, "echo_bytes", "echo of one key <= %g bytes", 16},
-    {BudgetName::echo_latency, "echo_latency", "echo latency <= %gx floor", 1.5},
+    {BudgetName::echo_latency, "echo_latency", "echo latency <= %gx floor", 1.2},
+    {BudgetName::first_echo_latency, "first_echo_latency", "first key's echo <= %gx floor", 1.5},
+    {BudgetName::echo_instructions, "echo_instructions", "echo of one key <= %g instructions",
+     6000},
+    {BudgetName::break_to_exit, "break_to_exit", "Break to exit <= %gx floor", 1.5},
     {BudgetName::short_game_bytes, "short_game_bytes", "short game bytes <= %gx its text", 1.2},
     {BudgetName::scroll_overhead, "scroll_overhead", "scrolling miss <= its new text + %g bytes",
      16},

@@ -16,6 +16,9 @@ enum class BudgetName {
     idle,
     echo_bytes,
     echo_latency,
+    first_echo_latency,
+    echo_instructions,
+    break_to_exit,
     short_game_bytes,
     scroll_overhead,
     flat_bytes,
@@ -29,6 +32,8 @@ struct Budget {
     const char* rule;    // a printf format for the limit
     double limit;
 };
+
+using BudgetTable = std::array<Budget, 13>;
 
 class Budgets {
   public:
@@ -47,7 +52,7 @@ class Budgets {
     int failed() const { return m_failed; }
 
   private:
-    std::array<Budget, 10> m_budgets;
+    BudgetTable m_budgets;
     int m_checked = 0;
     int m_failed = 0;
 };

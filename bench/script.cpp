@@ -60,10 +60,6 @@ const e2e::Reply& hit() {
 
 }  // namespace
 
-Script floor_title_script() {
-    return game_script("floor", "the title, 0, Enter", {last_answer("0", enter_key)}, 0);
-}
-
 Script title_script() {
     return game_script("title", "the title, 0, Break", {last_answer("0", break_key)}, 0);
 }

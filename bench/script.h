@@ -33,9 +33,8 @@ struct Script {
     std::size_t idle_before_line = 0;
 };
 
-// The floor program's whole script: the title answered with 0.
-Script floor_title_script();
-// The game's title answered with 0, then the Break key: the floor's work.
+// The title answered with 0, then the Break key: the floor program's whole
+// work, and the game's part of it.
 Script title_script();
 // The short game: seed 42, secret 918, hit at the fourth attempt, then "ne".
 Script short_game_script();

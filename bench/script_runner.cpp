@@ -36,9 +36,9 @@ std::string within_timeout() {
     return " within " + std::to_string(seconds) + " s";
 }
 
-e2e::PtyOptions program_options(const std::string& program) {
+e2e::PtyOptions program_options(const Command& command) {
     e2e::PtyOptions options;
-    options.command = {program};
+    options.command = command;
     options.environment = {"TERM=xterm", "PATH=/usr/bin:/bin"};
     return options;
 }
@@ -185,8 +185,8 @@ IdleFigures measure_idle(PtySession& session, Clock::duration idle) {
 
 }  // namespace
 
-RunFigures run_script(const std::string& program, const Script& script, Clock::duration idle) {
-    PtySession session(program_options(program));
+RunFigures run_script(const Command& command, const Script& script, Clock::duration idle) {
+    PtySession session(program_options(command));
     RunFigures figures;
     const auto first_prompt = await_before_cursor(session, script.first_prompt, "first prompt");
     settle(session);

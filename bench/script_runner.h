@@ -60,6 +60,10 @@ struct RunFigures {
     int unknown_sequences = 0;  // what the terminal did not know
 };
 
-RunFigures run_script(const std::string& program, const Script& script, Clock::duration idle);
+// The program's path and its arguments; a tool that runs the program comes
+// first, with the program among its arguments.
+using Command = std::vector<std::string>;
+
+RunFigures run_script(const Command& command, const Script& script, Clock::duration idle);
 
 }  // namespace bench

@@ -1,16 +1,16 @@
 // The whole-run benchmark: the game and the floor program, each on a fresh
 // 80x25 pseudo-terminal, typed to as a player types, runs alternating game and
-// floor. Prints the medians, the ratios game/floor and the budgets.
+// floor. Prints the medians, the ratios game/floor and the budgets; then the
+// instructions of one echo, counted under callgrind.
 //
 //   whole_run GAME FLOOR [--runs N] [--idle-seconds S] [--series-runs R]
 //                        [--budget NAME=LIMIT]...
 //
-// The floor shows the title, echoes "0" and ends on Enter. The title script
-// gives the game the same visible work: the title, "0" echoed, then the Break
-// key ends it (Enter would first make it draw the seed prompt). The floor runs
-// are also the reference for the start-up, memory, idle and echo figures of
-// the short and the lost game; their bytes are held against their own text
-// instead. The exit status is 1 when a budget fails, 2 for a wrong call.
+// The floor and the game's title script do the same visible work: the title,
+// "0" echoed, then the Break key ends the program. The floor runs are also the
+// reference for the start-up, memory, idle and echo figures of the short and
+// the lost game; their bytes are held against their own text instead. The
+// exit status is 1 when a budget fails, 2 for a wrong call.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,12 +29,18 @@
 #include "e2e/harness/process_sample.h"
 #include "e2e/harness/pty_session.h"
 #include "e2e/harness/terminal_emulator.h"
+#include "instruction_count.h"
 #include "script_runner.h"
 #include "statistics.h"
 
 namespace bench {
 
 namespace {
+
+constexpr const char* valgrind_path = "/usr/bin/valgrind";
+// Keys typed at the first prompt in the shorter of the two counted runs: the
+// longer one's stay on the prompt's row, where the runner sees each echo.
+constexpr int counted_keys = 36;
 
 struct Options {
     std::string game;
@@ -84,10 +90,20 @@ std::vector<double> end_key_times(const Runs& runs, LineKind kind) {
     return values;
 }
 
+// The median echo latency of one run.
+double echo_us(const RunFigures& run) {
+    return median(per_echo(Runs{run}, [](const EchoFigures& echo) { return echo.latency_us; }));
+}
+
+double first_echo_us(const RunFigures& run) {
+    return run.echoes.empty() ? no_figure : run.echoes.front().latency_us;
+}
+
 struct Summary {
     double first_byte_ms = 0;
     double first_prompt_ms = 0;
     double echo_us = 0;
+    double first_echo_us = 0;
     double echo_bytes_median = 0;
     double echo_bytes_max = 0;
     double enter_to_prompt_ms = 0;
@@ -113,6 +129,7 @@ Summary summarise(const Runs& runs) {
         median(per_run(runs, [](const RunFigures& run) { return run.first_prompt_ms; }));
     summary.echo_us =
         median(per_echo(runs, [](const EchoFigures& echo) { return echo.latency_us; }));
+    summary.first_echo_us = median(per_run(runs, first_echo_us));
     const auto echo_bytes = per_echo(runs, [](const EchoFigures& echo) { return echo.bytes; });
     summary.echo_bytes_median = median(echo_bytes);
     summary.echo_bytes_max = maximum(echo_bytes);
@@ -159,6 +176,7 @@ constexpr TableRow table_rows[] = {
     {"spawn -> first byte (ms)", &Summary::first_byte_ms, 3, Ratio::shown},
     {"spawn -> first prompt shown (ms)", &Summary::first_prompt_ms, 3, Ratio::shown},
     {"echo latency, median (us)", &Summary::echo_us, 1, Ratio::shown},
+    {"first key's echo, median (us)", &Summary::first_echo_us, 1, Ratio::shown},
     {"echo bytes, median", &Summary::echo_bytes_median, 0, Ratio::shown},
     {"echo bytes, max", &Summary::echo_bytes_max, 0, Ratio::shown},
     {"Enter -> next prompt shown (ms)", &Summary::enter_to_prompt_ms, 3, Ratio::omitted},
@@ -239,6 +257,7 @@ struct ScriptRuns {
     Script script;
     Work work;
     Runs runs;
+    Runs floor_runs;  // the floor's run right after each of `runs`
 };
 
 // The scripts of the game, each run against the floor's.
@@ -277,6 +296,38 @@ void check_script_budgets(Budgets& budgets, const ScriptRuns& game, const Summar
                   });
 }
 
+// A figure of the game against the floor's, pair by pair: each game run with
+// the floor run right after it, which met the same load of the machine.
+struct Paired {
+    double ratio = 0;  // the median of the pairs' ratios
+    std::size_t pairs = 0;
+    double game = 0;  // the medians of the figure, for the record
+    double floor = 0;
+};
+
+template <typename Figure>
+Paired paired(const std::vector<const ScriptRuns*>& scripts, Figure figure) {
+    std::vector<double> ratios;
+    std::vector<double> games;
+    std::vector<double> floors;
+    for (const ScriptRuns* script : scripts) {
+        for (std::size_t index = 0; index < script->runs.size(); ++index) {
+            games.push_back(figure(script->runs[index]));
+            floors.push_back(figure(script->floor_runs[index]));
+            ratios.push_back(games.back() / floors.back());
+        }
+    }
+    return {median(ratios), ratios.size(), median(games), median(floors)};
+}
+
+void check_paired(Budgets& budgets, BudgetName name, std::string_view applied_to,
+                  const char* unit, const Paired& figures) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%.2fx, median of %zu pairs (%.4g %s vs %.4g %s)",
+                  figures.ratio, figures.pairs, figures.game, unit, figures.floor, unit);
+    budgets.check(name, applied_to, text, [&](double limit) { return figures.ratio <= limit; });
+}
+
 void check_budgets(Budgets& budgets, const GameRuns& games, const Runs& floor_runs) {
     const Summary floor = summarise(floor_runs);
     std::printf("\nBudgets\n");
@@ -290,10 +341,16 @@ void check_budgets(Budgets& budgets, const GameRuns& games, const Runs& floor_ru
                   format("max %.0f bytes, median %.0f", every_game.echo_bytes_max,
                          every_game.echo_bytes_median),
                   [&](double limit) { return every_game.echo_bytes_max <= limit; });
-    budgets.check(BudgetName::echo_latency, "all keys",
-                  format("%.1f us vs %.1f us: %.2fx", every_game.echo_us, floor.echo_us,
-                         every_game.echo_us / floor.echo_us),
-                  [&](double limit) { return every_game.echo_us <= limit * floor.echo_us; });
+    const auto each = games.each();
+    const std::vector<const ScriptRuns*> every_script(each.begin(), each.end());
+    check_paired(budgets, BudgetName::echo_latency, "each run's median", "us",
+                 paired(every_script, echo_us));
+    check_paired(budgets, BudgetName::first_echo_latency, "first prompt", "us",
+                 paired(every_script, first_echo_us));
+    // Only the title script ends on the Break key.
+    check_paired(budgets, BudgetName::break_to_exit, games.title.script.name, "ms",
+                 paired({&games.title},
+                        [](const RunFigures& run) { return run.lines.back().end_key_ms; }));
     const Summary short_game = summarise(games.short_game.runs);
     const auto text_floor = static_cast<double>(short_game_text_floor());
     budgets.check(BudgetName::short_game_bytes, games.short_game.script.name,
@@ -484,23 +541,39 @@ void print_notes(const Options& options) {
         fork_copy_kb());
 }
 
+// The instructions of one echo, from two runs under callgrind.
+void check_echo_instructions(Budgets& budgets, const std::string& game) {
+    std::fprintf(stderr, "counting instructions under callgrind\n");
+    const EchoInstructions counted = count_echo_instructions(valgrind_path, game, counted_keys);
+    char text[160];
+    std::snprintf(text, sizeof text, "%.0f per key (%d keys: %llu, %d: %llu; the rest %.0f)",
+                  counted.per_key(), counted.keys, static_cast<unsigned long long>(counted.fewer),
+                  2 * counted.keys, static_cast<unsigned long long>(counted.more),
+                  counted.around_the_keys());
+    budgets.check(BudgetName::echo_instructions, "callgrind", text,
+                  [&](double limit) { return counted.per_key() <= limit; });
+}
+
 int run(Options options) {
     print_notes(options);
-    const Script floor_script = floor_title_script();
-    GameRuns games{{title_script(), Work::floors, {}},
-                   {short_game_script(), Work::more, {}},
-                   {lost_game_script(), Work::more, {}}};
+    const Script floor_script = title_script();
+    GameRuns games{{title_script(), Work::floors, {}, {}},
+                   {short_game_script(), Work::more, {}, {}},
+                   {lost_game_script(), Work::more, {}, {}}};
     const auto idle = seconds(options.idle_seconds);
     // One discarded run of each warms the page cache and the dynamic loader.
-    run_script(options.floor, floor_script, {});
-    run_script(options.game, games.title.script, {});
-    Runs floor_runs;
+    run_script({options.floor}, floor_script, {});
+    run_script({options.game}, games.title.script, {});
     for (int round = 1; round <= options.runs; ++round) {
         std::fprintf(stderr, "round %d of %d\n", round, options.runs);
         for (ScriptRuns* game : games.each()) {
-            game->runs.push_back(run_script(options.game, game->script, idle));
-            floor_runs.push_back(run_script(options.floor, floor_script, idle));
+            game->runs.push_back(run_script({options.game}, game->script, idle));
+            game->floor_runs.push_back(run_script({options.floor}, floor_script, idle));
         }
+    }
+    Runs floor_runs;
+    for (const ScriptRuns* game : games.each()) {
+        floor_runs.insert(floor_runs.end(), game->floor_runs.begin(), game->floor_runs.end());
     }
     const Summary floor = summarise(floor_runs);
     for (const ScriptRuns* game : games.each()) {
@@ -509,11 +582,12 @@ int run(Options options) {
     std::printf("\nshort game text floor: %zu bytes (text + 2 per line end + 7 per clear)\n",
                 short_game_text_floor());
     check_budgets(options.budgets, games, floor_runs);
+    check_echo_instructions(options.budgets, options.game);
     Runs series_runs;
     const Script series = repeated_games_script(options.series_games);
     for (int round = 1; round <= options.series_runs; ++round) {
         std::fprintf(stderr, "series %d of %d\n", round, options.series_runs);
-        series_runs.push_back(run_script(options.game, series, {}));
+        series_runs.push_back(run_script({options.game}, series, {}));
     }
     print_series(options.budgets, series_runs, options.series_games);
     const Budgets& budgets = options.budgets;

@@ -23,7 +23,8 @@ void print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-// Every end of the run comes back here, with exit status 0.
+// The run's own ends exit inside the terminal's end of the run, with status
+// 0; only a terminal that went away comes back here.
 int start_program(platform::Terminal& terminal) {
     // Read as the console always did; this hardware offers neither choice,
     // so neither setting changes anything here.

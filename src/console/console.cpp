@@ -1,8 +1,9 @@
 // Console: keys leave the platform only when the program asks for them, so
 // keys typed ahead stay where they are until then; a break or an error ends
-// the run by unwinding to where it started.
+// the run through the platform, after the report is on the screen.
 #include "console/console.h"
 
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -76,7 +77,7 @@ KeyCode Console::take_key() {
             m_waiting.reset();
             return key;
         }
-        present();
+        m_platform.present(m_screen);
         m_platform.wait_for_key();
     }
 }
@@ -101,7 +102,24 @@ void Console::check_break() {
         return;
     }
     discard_keys();
-    throw RunEnded{};
+    end_run();
+}
+
+void Console::end_run() {
+    m_platform.end_run(m_screen);
+    // The compiler cannot see through the virtual call that it never returns;
+    // a platform that broke that promise must not let the run go on.
+    std::abort();
+}
+
+// Written directly, with no fit rule and no break check.
+void Console::report_error(RuntimeError error) {
+    m_screen.end_line();
+    m_screen.write_text("Error");
+    m_screen.write_text(*format_number(static_cast<unsigned>(error.number)));
+    m_screen.write_text(" at pgm-ctr:");
+    m_screen.write_text(*format_number(error.program_position));
+    end_run();
 }
 
 void Console::discard_keys() {
@@ -122,7 +140,7 @@ std::optional<ErrorNumber> Console::take_pending_error() {
 }
 
 void Console::raise_error(ErrorNumber number) {
-    throw RunEnded{RuntimeError{number, inside_operation}};
+    report_error(RuntimeError{number, inside_operation});
 }
 
 }  // namespace console

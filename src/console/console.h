@@ -1,6 +1,7 @@
 // Console: the emulated console as one object. It owns the screen, the key
 // queue, the line editor and the pending numeric fault, makes the break and
-// error checks of its operations, and talks outward only to its Platform.
+// error checks of its operations, writes the error report, and talks outward
+// only to its Platform.
 #pragma once
 
 #include <optional>
@@ -62,15 +63,17 @@ class Console {
     // Ends the run when a break was requested, discarding every key typed
     // ahead.
     void check_break();
+    // The error report, from the start of a new row: "Error", the number,
+    // " at pgm-ctr:", the position; then the end of the run.
+    [[noreturn]] void report_error(RuntimeError error);
+    // The end of the run, through the platform, with the screen as it is.
+    [[noreturn]] void end_run();
 
     // The assignment of an Extended to a Number: an overflow leaves the
     // overflow error pending and the target as it was.
     void store_number(Extended value, Number& target);
     // The first fault since the last call, which clears it.
     std::optional<ErrorNumber> take_pending_error();
-
-    // Brings the platform's display up to date.
-    void present() { m_platform.present(m_screen); }
 
   private:
     [[noreturn]] void raise_error(ErrorNumber number);

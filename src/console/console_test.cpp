@@ -1,11 +1,12 @@
 // The console's own operations: print items with their break check, the key
-// queue and its poll, and the pending numeric fault.
+// queue and its poll, the pending numeric fault and the error report.
 #include "console/console.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "console/testing_platform.h"
 #include "console/testing_screen.h"
@@ -75,17 +76,37 @@ TEST_F(ConsoleTest, PrintItemsCheckForABreakBeforeWritingAnythingAndDiscardTyped
     EXPECT_EQ(platform.break_checks, checks) << "only print items and key takes check";
 }
 
-TEST_F(ConsoleTest, NumberItemThatIsNotFiniteRaisesTheOverflowErrorAndPrintsNothing) {
-    try {
-        console.print_number_item(std::numeric_limits<Number>::infinity());
-        FAIL() << "no error raised";
-    } catch (const RunEnded& end) {
-        ASSERT_TRUE(end.error);
-        EXPECT_EQ(end.error->number, ErrorNumber::overflow);
-        EXPECT_EQ(end.error->program_position, inside_operation);
+TEST_F(ConsoleTest, NumberItemThatIsNotFiniteReportsTheOverflowErrorAtOnceInsteadOfTheItem) {
+    for (const Number value :
+         {std::numeric_limits<Number>::infinity(), std::numeric_limits<Number>::quiet_NaN()}) {
+        screen.clear_screen();
+        EXPECT_THROW(console.print_number_item(value), RunEnded);
+        EXPECT_EQ(row(1), "") << value;
+        EXPECT_EQ(row(2), "Error 6  at pgm-ctr: 0") << value;
     }
-    EXPECT_EQ(row(1), "");
-    EXPECT_EQ(screen.cursor(), (Position{1, 1}));
+}
+
+TEST_F(ConsoleTest, ReportStartsOnANewRowEvenInColumnOneAndEndsTheRunAfterIt) {
+    struct Case {
+        const char* before;
+        RuntimeError error;
+        const char* report_row;
+        Position cursor;
+    };
+    const Case cases[] = {
+        {"mid-line", {ErrorNumber::overflow, 198}, "Error 6  at pgm-ctr: 198 ", {2, 26}},
+        {"", {ErrorNumber::no_room_for_text, 4000000000u}, "Error 14  at pgm-ctr: 4000000000 ",
+         {2, 34}},
+    };
+    for (const Case& c : cases) {
+        screen.clear_screen();
+        screen.write_text(c.before);
+        EXPECT_THROW(console.report_error(c.error), RunEnded);
+        EXPECT_EQ(row(1), c.before);
+        EXPECT_EQ(screen.row_text(2).substr(0, std::string_view(c.report_row).size()),
+                  c.report_row);
+        EXPECT_EQ(screen.cursor(), c.cursor) << "no line end after the report";
+    }
 }
 
 TEST_F(ConsoleTest, PollGivesTheOldestKeyAndLeavesTheRestInOrder) {

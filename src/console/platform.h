@@ -24,11 +24,15 @@ class Platform {
     virtual void wait_for_key() = 0;
     // Forgets every key typed ahead and not yet taken.
     virtual void discard_typed_ahead() = 0;
-    // Brings the display up to date with `screen`: before every wait for a key
-    // and at the end of the run.
+    // Brings the display up to date with `screen`: before every wait for a key.
     virtual void present(const Screen& screen) = 0;
     // Whether a break was requested since the last call; asking takes it.
     virtual bool take_break_request() = 0;
+    // The end of the run, every way it comes: the display shows `screen` as
+    // the run left it, the console is given back and the process exits with
+    // status 0. A platform that runs one run after another in the same
+    // process (a page, a test) throws RunEnded to its own loop instead.
+    [[noreturn]] virtual void end_run(const Screen& screen) = 0;
 
   protected:
     ~Platform() = default;

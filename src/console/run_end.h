@@ -1,9 +1,9 @@
 // How a run ends from inside any operation: the error numbers a report can
-// show, in one table, and RunEnded, which unwinds to where the run started.
+// show, in one table, and RunEnded, which a platform that runs again in the
+// same process throws to end a run.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace console {
 
@@ -27,11 +27,10 @@ struct RuntimeError {
     ProgramPosition program_position;
 };
 
-// Thrown by every end of the run: the end statement, a break, an error. Only
-// the place that started the run catches it, and writes the report when it
-// carries an error.
-struct RunEnded {
-    std::optional<RuntimeError> error;
-};
+// Thrown by the end of the run of a page or a test, after the error report,
+// if any, is on the screen. Only the place that started the run catches it:
+// its first throw costs a static binary more than a whole run, so the
+// terminal's end of the run never throws it.
+struct RunEnded {};
 
 }  // namespace console

@@ -1,6 +1,7 @@
 // ScriptedPlatform: the Platform of every test that runs the console without
 // a terminal. Keys are typed ahead from a script; when the program would wait
-// and the script has run out, the test ends with ScriptExhausted.
+// and the script has run out, the test ends with ScriptExhausted. The end of
+// the run throws RunEnded.
 #pragma once
 
 #include <deque>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "console/platform.h"
+#include "console/run_end.h"
 
 namespace console {
 
@@ -55,6 +57,7 @@ class ScriptedPlatform final : public Platform {
         ++break_checks;
         return std::exchange(break_requested, false);
     }
+    [[noreturn]] void end_run(const Screen&) override { throw RunEnded{}; }
 
     std::deque<KeyCode> keys;
     // Keys typed that only a look that lets them in sees, as a page's key

@@ -17,10 +17,10 @@ struct Machine {
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    // The whole run, to whichever end it comes, and its final screen shown.
+    // The whole run, to whichever end it comes; the platform's end of the run
+    // shows the final screen.
     void run() {
         runtime.run([this] { flow.run(); });
-        console.present();
     }
 
     console::Console console;

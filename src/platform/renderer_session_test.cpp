@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/pc_keyboard.h"
+#include "console/run_end.h"
 #include "game/machine.h"
 #include "platform/renderer.h"
 
@@ -71,6 +72,10 @@ class RecordingPlatform final : public console::Platform {
         m_recording += '\n';
     }
     bool take_break_request() override { return false; }
+    [[noreturn]] void end_run(const console::Screen& screen) override {
+        present(screen);
+        throw console::RunEnded{};
+    }
 
     const std::string& recording() const { return m_recording; }
 

@@ -3,6 +3,7 @@
 #include "platform/terminal.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/control_sequences.h"
@@ -166,6 +167,14 @@ void Terminal::discard_typed_ahead() {
 
 bool Terminal::take_break_request() {
     return m_signals && m_signals->take_break_request();
+}
+
+// Everything of the run went to the terminal with write(); exit() still
+// flushes whatever standard I/O may hold.
+void Terminal::end_run(const console::Screen& screen) {
+    present(screen);
+    give_back_console();
+    std::exit(EXIT_SUCCESS);
 }
 
 }  // namespace platform

@@ -58,6 +58,9 @@ class Terminal final : public console::Platform {
     void discard_typed_ahead() override;
     void present(const console::Screen& screen) override;
     bool take_break_request() override;
+    // The final frame, the console given back, then exit(0): nothing unwinds,
+    // since the first throw in a static binary costs more than the whole run.
+    [[noreturn]] void end_run(const console::Screen& screen) override;
 
   private:
     void service_signals();

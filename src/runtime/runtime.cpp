@@ -1,13 +1,11 @@
 // Runtime: numeric faults wait in the console for the next statement-end
-// check; every end of the run unwinds to run(), which writes the report.
+// check, whose report the console writes before it ends the run.
 #include "runtime/runtime.h"
 
 #include <fenv.h>
 #if defined(__x86_64__) || defined(__i386__)
 #include <fpu_control.h>
 #endif
-
-#include "console/format_number.h"
 
 namespace runtime {
 
@@ -32,10 +30,8 @@ Runtime::Runtime(console::Console& console) : m_console(console) {}
 void Runtime::run(const std::function<void()>& statements) {
     try {
         statements();
-    } catch (const RunEnded& end) {
-        if (end.error) {
-            report_error(*end.error);
-        }
+    } catch (const RunEnded&) {
+        // The report, if there was one, is on the screen already.
     }
 }
 
@@ -46,23 +42,12 @@ void Runtime::begin_run() {
 
 void Runtime::check_statement_end(ProgramPosition position) {
     if (const auto number = m_console.take_pending_error()) {
-        throw RunEnded{RuntimeError{*number, position}};
+        m_console.report_error(RuntimeError{*number, position});
     }
 }
 
 void Runtime::end_program() {
-    throw RunEnded{};
-}
-
-// "Error", the number, " at pgm-ctr:", the position: written directly, with
-// no fit rule and no break check, from the start of a new row.
-void Runtime::report_error(RuntimeError error) {
-    console::Screen& screen = m_console.screen();
-    screen.end_line();
-    screen.write_text("Error");
-    screen.write_text(*console::format_number(static_cast<unsigned>(error.number)));
-    screen.write_text(" at pgm-ctr:");
-    screen.write_text(*console::format_number(error.program_position));
+    m_console.end_run();
 }
 
 }  // namespace runtime

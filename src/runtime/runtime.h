@@ -1,5 +1,5 @@
 // Runtime: what only the program's lifecycle knows: the check points where a
-// pending error is reported, the error report, and the end of the run.
+// pending error is reported, and the end of the run.
 #pragma once
 
 #include <functional>
@@ -17,8 +17,9 @@ class Runtime {
   public:
     explicit Runtime(console::Console& console);
 
-    // Runs `statements` until they end the run, then writes the error report
-    // when the run ended with an error. A failing platform passes through.
+    // Runs `statements` until they end the run. On the terminal the process
+    // ends inside; a page or a test comes back here. A failing platform
+    // passes through.
     void run(const std::function<void()>& statements);
 
     // The run's first statement: the console's run state and the
@@ -29,8 +30,6 @@ class Runtime {
     [[noreturn]] void end_program();
 
   private:
-    void report_error(RuntimeError error);
-
     console::Console& m_console;
 };
 

@@ -38,14 +38,6 @@ TEST_F(RuntimeTest, ReportStartsOnANewRowAndEndsTheRun) {
     EXPECT_EQ(console.take_pending_error(), std::nullopt);
 }
 
-TEST_F(RuntimeTest, AnErrorRaisedInsideAnOperationIsReportedAtOnceFromColumnOne) {
-    runtime.run([&] { console.print_number_item(std::numeric_limits<console::Number>::quiet_NaN()); });
-    EXPECT_EQ(row(1), "");
-    EXPECT_EQ(row(2), "Error 6  at pgm-ctr: 0");
-    runtime.run([] { throw RunEnded{RuntimeError{ErrorNumber::no_room_for_text, 4000000000u}}; });
-    EXPECT_EQ(row(3), "Error 14  at pgm-ctr: 4000000000");
-}
-
 TEST_F(RuntimeTest, CheckWithoutAPendingErrorChangesNothing) {
     runtime.check_statement_end(28);
     EXPECT_EQ(row(1), "");

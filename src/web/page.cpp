@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include "console/run_end.h"
+
 namespace {
 
 EM_JS(void, page_open, (int width), { blikotaryPage.open(width); });
@@ -93,6 +95,11 @@ void Page::present(const console::Screen& screen) {
 
 bool Page::take_break_request() {
     return std::exchange(m_break_requested, false);
+}
+
+void Page::end_run(const console::Screen& screen) {
+    present(screen);
+    throw console::RunEnded{};
 }
 
 void Page::await_restart() {

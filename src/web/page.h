@@ -37,6 +37,8 @@ class Page final : public console::Platform {
     void discard_typed_ahead() override;
     void present(const console::Screen& screen) override;
     bool take_break_request() override;
+    // The final screen shown, then RunEnded back to the page's loop of runs.
+    [[noreturn]] void end_run(const console::Screen& screen) override;
 
     // After the run: the final screen stays; returns once the player starts
     // the program again.

@@ -1,7 +1,8 @@
 // screen_driver: runs the screen script of a seed through the real platform
 // layer, as the game would: the model presented through the Terminal at the
 // script's points, then one key wait through the Console. What ended the
-// wait is shown on the screen; nothing ever goes to standard output.
+// wait is shown on the screen, then the Terminal ends the run; nothing ever
+// goes to standard output.
 //
 //   screen_driver SEED
 #include <cstdio>
@@ -14,7 +15,28 @@
 
 namespace {
 
-void run_script(std::uint32_t seed, platform::Terminal& terminal, console::Console& console) {
+// The Terminal, except that a break comes back to the driver, which shows it
+// before the Terminal ends the run.
+class BreakReturns final : public console::Platform {
+  public:
+    explicit BreakReturns(platform::Terminal& terminal) : m_terminal(terminal) {}
+
+    std::optional<console::KeyCode> next_key() override { return m_terminal.next_key(); }
+    void let_typed_keys_in(const console::Screen& screen) override {
+        m_terminal.let_typed_keys_in(screen);
+    }
+    void wait_for_key() override { m_terminal.wait_for_key(); }
+    void discard_typed_ahead() override { m_terminal.discard_typed_ahead(); }
+    void present(const console::Screen& screen) override { m_terminal.present(screen); }
+    bool take_break_request() override { return m_terminal.take_break_request(); }
+    [[noreturn]] void end_run(const console::Screen&) override { throw console::RunEnded{}; }
+
+  private:
+    platform::Terminal& m_terminal;
+};
+
+[[noreturn]] void run_script(std::uint32_t seed, platform::Terminal& terminal,
+                             console::Console& console) {
     console::Screen& screen = console.screen();
     for (const e2e::ScreenOperation& operation : e2e::screen_script(seed, screen.width())) {
         if (operation.step == e2e::ScreenStep::flush) {
@@ -28,7 +50,7 @@ void run_script(std::uint32_t seed, platform::Terminal& terminal, console::Conso
     } catch (const console::RunEnded&) {
         e2e::report_break(screen);
     }
-    console.present();
+    terminal.end_run(screen);
 }
 
 }  // namespace
@@ -46,7 +68,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     terminal.take_console();
-    console::Console console(terminal.width(), terminal);
+    BreakReturns break_returns(terminal);
+    console::Console console(terminal.width(), break_returns);
     try {
         run_script(seed, terminal, console);
     } catch (const platform::TerminalGone&) {
