@@ -76,18 +76,21 @@ void Page::discard_typed_ahead() {
 }
 
 void Page::present(const console::Screen& screen) {
-    std::string text;
     for (int row = 1; row <= console::Screen::rows; ++row) {
-        text.clear();
-        for (int column = 1; column <= screen.width(); ++column) {
-            text.push_back(console::displayed_glyph(screen.character(row, column)));
+        if (m_seen_changes && screen.row_changed_at(row) <= *m_seen_changes) {
+            continue;
+        }
+        m_row_text.clear();
+        for (const std::uint8_t character : screen.row_characters(row)) {
+            m_row_text.push_back(console::displayed_glyph(character));
         }
         std::string& shown = m_shown_rows[static_cast<std::size_t>(row - 1)];
-        if (text != shown) {
-            page_show_row(row, text.data(), static_cast<int>(text.size()));
-            shown = text;
+        if (m_row_text != shown) {
+            page_show_row(row, m_row_text.data(), static_cast<int>(m_row_text.size()));
+            shown = m_row_text;
         }
     }
+    m_seen_changes = screen.change_count();
     const console::Position cursor = screen.cursor();
     page_presented(cursor.row, cursor.column,
                    screen.cursor_visibility() == console::CursorVisibility::shown ? 1 : 0);

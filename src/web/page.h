@@ -3,6 +3,7 @@
 // for a key suspends the game until the page's next key or break.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ class Page final : public console::Platform {
     bool m_break_requested = false;
     // What each row of the grid shows; empty until this run presents it.
     std::vector<std::string> m_shown_rows;
+    // The screen's change count at the last present, once there was one: rows
+    // stamped no later still show what they did.
+    std::optional<std::uint64_t> m_seen_changes;
+    std::string m_row_text;
 };
 
 }  // namespace web
