@@ -8,7 +8,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -17,6 +16,7 @@
 
 #include "console/extended_math.h"
 #include "console/power_of_ten.h"
+#include "console/testing_extended.h"
 
 static_assert(LDBL_MANT_DIG == 64, "the checks compare with the x87 format of long double");
 
@@ -26,10 +26,7 @@ namespace {
 using Limits = std::numeric_limits<long double>;
 
 std::string bits(SoftExtended value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%04X:%016llX", value.sign_exponent(),
-                  static_cast<unsigned long long>(value.significand()));
-    return text;
+    return bits_text(value.sign_exponent(), value.significand());
 }
 
 bool same_bits(SoftExtended left, SoftExtended right) {

@@ -8,13 +8,13 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <ostream>
 
 #include "console/number.h"
 #include "console/power_of_ten.h"
 #include "console/soft_extended.h"
+#include "console/testing_extended.h"
 
 namespace console {
 
@@ -25,10 +25,7 @@ inline ExtendedBits extended_bits_of(Extended value) {
 }
 
 inline std::ostream& operator<<(std::ostream& out, ExtendedBits bits) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%04X:%016llX", bits.sign_exponent,
-                  static_cast<unsigned long long>(bits.significand));
-    return out << text;
+    return out << bits_text(bits.sign_exponent, bits.significand);
 }
 
 // One MPFR number at the precision of the Extended significand. Within the

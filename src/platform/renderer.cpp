@@ -109,8 +109,7 @@ void Renderer::render_screen(const Screen& screen, std::string& out) {
         paint(update, screen, Rows::changed);
         best = scroll_built && scroll.bytes.size() < update.bytes.size() ? &scroll : &update;
     }
-    if (best == nullptr || (best->bytes.size() >= Ecma48::erase_display.size() &&
-                            best->bytes.size() >= fewest_repaint_bytes(best->glyphs))) {
+    if (best == nullptr || repaint_may_win(*best)) {
         repaint(fresh, screen);
         if (best == nullptr || fresh.bytes.size() <= best->bytes.size()) {
             best = &fresh;
@@ -134,11 +133,17 @@ void Renderer::render_screen(const Screen& screen, std::string& out) {
     m_seen_changes = screen.change_count();
 }
 
-// A repaint erases, then writes every cell that is not blank at least once.
-// `glyphs` are the model's cells, as every candidate leaves them.
-std::size_t Renderer::fewest_repaint_bytes(const std::string& glyphs) const {
-    const auto blanks = static_cast<std::size_t>(std::count(glyphs.begin(), glyphs.end(), blank));
-    return Ecma48::erase_display.size() + glyphs.size() - blanks;
+// A repaint erases, then writes every cell that is not blank at least once;
+// `best` leaves the model's cells, as every candidate does. Most echoes are
+// shorter than the erase alone, so the cells are counted only past it.
+bool Renderer::repaint_may_win(const Frame& best) const {
+    const std::size_t length = best.bytes.size();
+    if (length < Ecma48::erase_display.size()) {
+        return false;
+    }
+    const auto blanks =
+        static_cast<std::size_t>(std::count(best.glyphs.begin(), best.glyphs.end(), blank));
+    return length >= Ecma48::erase_display.size() + best.glyphs.size() - blanks;
 }
 
 void Renderer::render_notice(std::string& out) {

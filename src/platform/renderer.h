@@ -62,7 +62,7 @@ class Renderer {
     void put(Frame& frame, int row, int column, char glyph) const;
     void move_cursor(Frame& frame, console::Position to) const;
     std::string_view row_of(const std::string& glyphs, int row) const;
-    std::size_t fewest_repaint_bytes(const std::string& glyphs) const;
+    bool repaint_may_win(const Frame& best) const;
 
     int m_width;
     TerminalSize m_size{};
