@@ -26,16 +26,11 @@ constexpr platform::TerminalSize terminal{25, 80};
 constexpr int width = 80;
 constexpr char home = '\x0b';
 
-// The game prints singles, widened without change.
-Extended widened(Number value) {
-    return static_cast<Extended>(value);
-}
-
-const std::vector<Extended>& whole_numbers() {
-    static const std::vector<Extended> numbers = [] {
-        std::vector<Extended> values;
+const std::vector<Number>& whole_numbers() {
+    static const std::vector<Number> numbers = [] {
+        std::vector<Number> values;
         for (int value = 1; value <= 1000; ++value) {
-            values.push_back(value);
+            values.push_back(static_cast<Number>(value));
         }
         return values;
     }();
@@ -44,7 +39,7 @@ const std::vector<Extended>& whole_numbers() {
 
 void format_whole_numbers(benchmark::State& state) {
     for (auto _ : state) {
-        for (const Extended value : whole_numbers()) {
+        for (const Number value : whole_numbers()) {
             benchmark::DoNotOptimize(console::format_number(value));
         }
     }
@@ -55,25 +50,25 @@ BENCHMARK(format_whole_numbers);
 void snprintf_whole_numbers(benchmark::State& state) {
     char text[40];
     for (auto _ : state) {
-        for (const Extended value : whole_numbers()) {
-            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.16Lg", value));
+        for (const Number value : whole_numbers()) {
+            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.16g", value));
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(whole_numbers().size()));
 }
 BENCHMARK(snprintf_whole_numbers);
 
-void format_number(benchmark::State& state, Extended value) {
+void format_number(benchmark::State& state, Number value) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(console::format_number(value));
     }
     state.SetLabel(console::format_number(value).value_or("(none)"));
 }
 
-void snprintf_number(benchmark::State& state, Extended value) {
+void snprintf_number(benchmark::State& state, Number value) {
     char text[40];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.16Lg", value));
+        benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.16g", value));
     }
     state.SetLabel(text);
 }
@@ -260,9 +255,9 @@ void register_case_tables() {
     for (const NumberCase& number : number_cases) {
         const std::string name = number.name;
         benchmark::RegisterBenchmark(("format_number/" + name).c_str(), format_number,
-                                     widened(number.value));
+                                     number.value);
         benchmark::RegisterBenchmark(("snprintf_number/" + name).c_str(), snprintf_number,
-                                     widened(number.value));
+                                     number.value);
     }
     for (const char* typed : typed_cases) {
         const std::string name = typed;

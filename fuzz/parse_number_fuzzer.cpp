@@ -11,7 +11,7 @@
 #include "check_invariant.h"
 #include "console/number.h"
 #include "console/parse_number.h"
-#include "console/round_to_number.h"
+#include "x87/round_to_number.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ bool is_nearest_single(Extended value, Number stored) {
 }
 
 void check_store(Extended value) {
-    const std::optional<Number> rounded = console::round_to_number(value);
+    const std::optional<Number> rounded = x87::round_to_number(value);
     if (std::fabs(value) >= overflow_threshold) {
         check_invariant(!rounded, "a value beyond the singles is an overflow");
         return;

@@ -10,8 +10,8 @@
 
 #include "game/machine.h"
 #include "platform/terminal.h"
-#include "runtime/command_line.h"
-#include "runtime/settings.h"
+#include "program/command_line.h"
+#include "program/settings.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void print(std::FILE* stream, std::string_view text) {
 int start_program(platform::Terminal& terminal) {
     // Read as the console always did; this hardware offers neither choice,
     // so neither setting changes anything here.
-    [[maybe_unused]] const runtime::Settings settings = runtime::read_settings(environ);
+    [[maybe_unused]] const program::Settings settings = program::read_settings(environ);
     std::unique_ptr<game::Machine> machine;
     try {
         machine = std::make_unique<game::Machine>(terminal.width(), terminal);
@@ -52,20 +52,20 @@ int start_program(platform::Terminal& terminal) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const runtime::CommandLine command_line = runtime::read_command_line(
+    const program::CommandLine command_line = program::read_command_line(
         std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
     switch (command_line.request) {
-        case runtime::Request::show_usage:
-            print(stdout, runtime::usage_text);
+        case program::Request::show_usage:
+            print(stdout, program::usage_text);
             return EXIT_SUCCESS;
-        case runtime::Request::show_version:
+        case program::Request::show_version:
             print(stdout, "blikotary " BLIKOTARY_VERSION "\n");
             return EXIT_SUCCESS;
-        case runtime::Request::refuse:
+        case program::Request::refuse:
             std::fprintf(stderr, "blikotary: %s\n", command_line.problem.c_str());
-            print(stderr, runtime::usage_text);
+            print(stderr, program::usage_text);
             return status_refused;
-        case runtime::Request::play:
+        case program::Request::play:
             break;
     }
     platform::Terminal terminal(std::getenv("TERM"));

@@ -8,7 +8,8 @@
 #include <utility>
 
 #include "console/format_number.h"
-#include "console/round_to_number.h"
+#include "x87/floating_point_mode.h"
+#include "x87/round_to_number.h"
 
 namespace console {
 
@@ -17,6 +18,7 @@ Console::Console(int width, Platform& platform) : m_platform(platform), m_screen
 void Console::begin_run() {
     m_pending_error.reset();
     m_platform.take_break_request();
+    x87::set_floating_point_mode();
 }
 
 void Console::print_text_item(std::string_view text) {
@@ -102,10 +104,16 @@ void Console::check_break() {
         return;
     }
     discard_keys();
-    end_run();
+    end_program();
 }
 
-void Console::end_run() {
+void Console::check_statement_end(ProgramPosition position) {
+    if (const std::optional<ErrorNumber> number = take_pending_error()) {
+        report_error(RuntimeError{*number, position});
+    }
+}
+
+void Console::end_program() {
     m_platform.end_run(m_screen);
     // The compiler cannot see through the virtual call that it never returns;
     // a platform that broke that promise must not let the run go on.
@@ -119,7 +127,7 @@ void Console::report_error(RuntimeError error) {
     m_screen.write_text(*format_number(static_cast<unsigned>(error.number)));
     m_screen.write_text(" at pgm-ctr:");
     m_screen.write_text(*format_number(error.program_position));
-    end_run();
+    end_program();
 }
 
 void Console::discard_keys() {
@@ -128,7 +136,7 @@ void Console::discard_keys() {
 }
 
 void Console::store_number(Extended value, Number& target) {
-    if (const std::optional<Number> rounded = round_to_number(value)) {
+    if (const std::optional<Number> rounded = x87::round_to_number(value)) {
         target = *rounded;
     } else if (!m_pending_error) {
         m_pending_error = ErrorNumber::overflow;  // the first fault is the one reported

@@ -1,7 +1,7 @@
-// Console: the emulated console as one object. It owns the screen, the key
-// queue, the line editor and the pending numeric fault, makes the break and
-// error checks of its operations, writes the error report, and talks outward
-// only to its Platform.
+// Console: the emulated console as one object, and the run's lifecycle. It
+// owns the screen, the key queue, the line editor and the pending numeric
+// fault; it begins the run, makes the statement-end and break checks, writes
+// the error report and ends the run; it talks outward only to its Platform.
 #pragma once
 
 #include <optional>
@@ -34,8 +34,8 @@ class Console {
     Screen& screen() { return m_screen; }
     const Screen& screen() const { return m_screen; }
 
-    // The run's start: no numeric fault pending, no break requested. Keys
-    // typed ahead stay.
+    // The run's first statement: no numeric fault pending, no break
+    // requested, the floating-point mode set. Keys typed ahead stay.
     void begin_run();
 
     // Print items: the break check, then the fit rule and the text. A number
@@ -63,11 +63,14 @@ class Console {
     // Ends the run when a break was requested, discarding every key typed
     // ahead.
     void check_break();
+    // After a statement of the game: the report of a pending numeric fault,
+    // at `position`, which ends the run; otherwise nothing.
+    void check_statement_end(ProgramPosition position);
     // The error report, from the start of a new row: "Error", the number,
     // " at pgm-ctr:", the position; then the end of the run.
     [[noreturn]] void report_error(RuntimeError error);
     // The end of the run, through the platform, with the screen as it is.
-    [[noreturn]] void end_run();
+    [[noreturn]] void end_program();
 
     // The assignment of an Extended to a Number: an overflow leaves the
     // overflow error pending and the target as it was.

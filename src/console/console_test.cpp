@@ -1,5 +1,6 @@
 // The console's own operations: print items with their break check, the key
-// queue and its poll, the pending numeric fault and the error report.
+// queue and its poll, the pending numeric fault, the statement-end check, the
+// error report and the end of the run.
 #include "console/console.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,26 @@ TEST_F(ConsoleTest, AnOverflowKeepsTheTargetAndOnlyTheFirstFaultIsPending) {
     console.store_number(12.5L, target);
     EXPECT_EQ(target, 12.5f);
     EXPECT_EQ(console.take_pending_error(), std::nullopt);
+}
+
+TEST_F(ConsoleTest, StatementEndReportsThePendingFaultAtItsPositionOnly) {
+    console.check_statement_end(28);
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(screen.cursor(), (Position{1, 1})) << "nothing pending: nothing happens";
+    Number target = 0;
+    console.store_number(1e39L, target);
+    EXPECT_THROW(console.check_statement_end(282), RunEnded);
+    EXPECT_EQ(row(2), "Error 6  at pgm-ctr: 282");
+    EXPECT_EQ(console.take_pending_error(), std::nullopt) << "the report takes the fault";
+}
+
+TEST_F(ConsoleTest, TheEndOfTheRunWritesNothingAndKeepsTypedKeys) {
+    screen.write_text("Chces (Ano,Ne) ? ne");
+    platform.type("x");
+    EXPECT_THROW(console.end_program(), RunEnded);
+    EXPECT_EQ(row(1), "Chces (Ano,Ne) ? ne");
+    EXPECT_EQ(screen.cursor(), (Position{1, 20}));
+    EXPECT_EQ(platform.keys.size(), 1U) << "keys typed ahead are for whatever runs next";
 }
 
 TEST_F(ConsoleTest, BeginRunForgetsAFaultAndABreakButKeepsTypedKeys) {

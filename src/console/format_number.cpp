@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/extended_math.h"
-#include "console/power_of_ten.h"
+#include "x87/extended_math.h"
+#include "x87/power_of_ten.h"
 
 namespace console {
 namespace {
@@ -16,7 +16,9 @@ namespace {
 constexpr int significant_digits = 16;
 constexpr int exponent_digits = 3;
 // log10(2) = 0.30102999566398119521... rounded to the 64-bit significand.
-constexpr Extended log10_of_two = extended_from_bits(0x3FFD, 0x9A209A84FBCFF799);
+// 10^15, exact in every format.
+constexpr Extended smallest_sixteen_digits = 1e15;
+constexpr Extended log10_of_two = x87::extended_from_bits(0x3FFD, 0x9A209A84FBCFF799);
 
 // A magnitude as a digit run and a scale: the magnitude is about digits * 10^scale.
 struct ScaledDigits {
@@ -29,19 +31,19 @@ std::string digits_of_whole(Extended whole) {
 }
 
 ScaledDigits scaled_digits(Extended magnitude) {
-    const int estimate = static_cast<int>(lround(ilogb(magnitude) * log10_of_two));
-    if (estimate >= 0 && estimate < significant_digits && magnitude == trunc(magnitude)) {
+    const int estimate = static_cast<int>(x87::lround(x87::ilogb(magnitude) * log10_of_two));
+    if (estimate >= 0 && estimate < significant_digits && magnitude == x87::trunc(magnitude)) {
         return {digits_of_whole(magnitude), 0};
     }
     int scale = estimate - (significant_digits - 1);
-    Extended scaled = scale_by_power_of_ten(magnitude, -scale);
+    Extended scaled = x87::scale_by_power_of_ten(magnitude, x87::DecimalExponent(-scale));
     // log10 of the magnitude minus the estimate lies in [-0.5, 0.81), so the
     // scaled value lies in [10^14.5, 10^15.81): at most one step up reaches 16 digits.
-    if (scaled < power_of_ten(significant_digits - 1)) {
+    if (scaled < smallest_sixteen_digits) {
         scaled *= 10;
         --scale;
     }
-    return {digits_of_whole(nearbyint(scaled)), scale};
+    return {digits_of_whole(x87::nearbyint(scaled)), scale};
 }
 
 // Zeros at the end of the digits after a point go, and so does a bare point.
@@ -89,15 +91,16 @@ std::string laid_out(const ScaledDigits& number) {
 
 }  // namespace
 
-std::optional<Text> format_number(Extended value) {
-    if (!isfinite(value)) {
+std::optional<Text> format_number(PrintedValue printed) {
+    const Extended value = printed.value();
+    if (!x87::isfinite(value)) {
         return std::nullopt;
     }
     if (value == 0) {
         return " 0 ";
     }
-    const char sign = signbit(value) ? '-' : ' ';
-    return sign + laid_out(scaled_digits(fabs(value))) + ' ';
+    const char sign = x87::signbit(value) ? '-' : ' ';
+    return sign + laid_out(scaled_digits(x87::fabs(value))) + ' ';
 }
 
 }  // namespace console

@@ -1,6 +1,7 @@
 // The printed form of a number: a sign position, the digits, one blank.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "console/number.h"
@@ -8,7 +9,20 @@
 
 namespace console {
 
+// What reaches the printed form: a Number of the game, or a whole number of up
+// to 32 bits of the error report. Nothing wider is ever printed, which keeps
+// every power of ten the layout needs within the table's.
+class PrintedValue {
+  public:
+    PrintedValue(Number value) : m_value(value) {}
+    PrintedValue(std::uint32_t value) : m_value(value) {}
+    Extended value() const { return m_value; }
+
+  private:
+    Extended m_value;
+};
+
 // The text of a print item's number, or nothing for an infinity or a NaN.
-std::optional<Text> format_number(Extended value);
+std::optional<Text> format_number(PrintedValue printed);
 
 }  // namespace console

@@ -10,22 +10,17 @@
 #include <random>
 #include <string>
 
-#include "console/testing_extended.h"
+#include "x87/testing_extended.h"
 
 namespace console {
 namespace {
 
 struct FormatCase {
-    Extended value;
+    PrintedValue value;
     const char* text;
 };
 
-// Widening a Number to Extended is exact: the value the game passes.
-Extended single(Number value) {
-    return value;
-}
-
-Extended single_of_bits(std::uint32_t bits) {
+Number single_of_bits(std::uint32_t bits) {
     Number value = 0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -40,60 +35,57 @@ void expect_texts(const std::vector<FormatCase>& cases) {
 
 TEST(FormatNumber, PrintsTheReferenceExamples) {
     expect_texts({
-        {15, " 15 "},
-        {537, " 537 "},
-        {1000, " 1000 "},
-        {1, " 1 "},
-        {0, " 0 "},
-        {-0.0L, " 0 "},
-        {-5, "-5 "},
-        {0.5, " .5 "},
-        {-0.25, "-.25 "},
-        {1.5, " 1.5 "},
-        {65535.5, " 65535.5 "},
-        {single(0.1F), " .1000000014901161 "},
-        {single(-1234.5678F), "-1234.567749023438 "},
-        {3000000000, " 3000000000 "},
-        {16777216, " 16777216 "},
-        {single(0.05F), " 5.000000074505806E-002 "},
-        {single(-0.001F), "-1.000000047497451E-003 "},
-        {single(1e16F), " 1.000000027256422E+016 "},
+        {15.0F, " 15 "},
+        {537.0F, " 537 "},
+        {1000.0F, " 1000 "},
+        {1.0F, " 1 "},
+        {0.0F, " 0 "},
+        {-0.0F, " 0 "},
+        {-5.0F, "-5 "},
+        {0.5F, " .5 "},
+        {-0.25F, "-.25 "},
+        {1.5F, " 1.5 "},
+        {65535.5F, " 65535.5 "},
+        {0.1F, " .1000000014901161 "},
+        {-1234.5678F, "-1234.567749023438 "},
+        {3000000000.0F, " 3000000000 "},
+        {16777216.0F, " 16777216 "},
+        {0.05F, " 5.000000074505806E-002 "},
+        {-0.001F, "-1.000000047497451E-003 "},
+        {1e16F, " 1.000000027256422E+016 "},
     });
 }
 
 TEST(FormatNumber, ChoosesTheFormByMagnitudeAndDropsTrailingFractionZeros) {
     expect_texts({
         // Fixed point from 0.1 up: no digit before the point below 1.
-        {0.75, " .75 "},
-        {0.1L, " .1 "},
-        {-123.125, "-123.125 "},
-        // Whole numbers keep their zeros, up to 16 digits.
-        {100, " 100 "},
-        {4294967295.0L, " 4294967295 "},
-        {1000000000000000, " 1000000000000000 "},
-        {9999999999999998, " 9999999999999998 "},
+        {0.75F, " .75 "},
+        {-123.125F, "-123.125 "},
+        // Whole numbers keep their zeros, up to 16 digits; the report's
+        // positions are whole numbers of up to 32 bits.
+        {100.0F, " 100 "},
+        {std::uint32_t{4294967295}, " 4294967295 "},
+        {std::uint32_t{0}, " 0 "},
+        {9999999198822400.0F, " 9999999198822400 "},
         // From 10^16 on, and below 0.1, the exponent form with three exponent digits.
-        {1e16L, " 1E+016 "},
-        {-1e17L, "-1E+017 "},
-        {12345678901234567890.0L, " 1.234567890123457E+019 "},
-        {single(1e20F), " 1.000000020040877E+020 "},
-        {single(0.099999994F), " 9.999999403953552E-002 "},
-        {-0.000025L, "-2.5E-005 "},
-        {1e300L, " 1E+300 "},
+        {-1e17F, "-9.999999843067494E+016 "},
+        {0x1p64F, " 1.844674407370955E+019 "},
+        {1e20F, " 1.000000020040877E+020 "},
+        {0.099999994F, " 9.999999403953552E-002 "},
         // Zeros go from the digits before the exponent too.
-        {single(1e-40F), " 9.99994610111476E-041 "},
-        {single(std::numeric_limits<Number>::max()), " 3.402823466385289E+038 "},
-        {single(-std::numeric_limits<Number>::max()), "-3.402823466385289E+038 "},
-        {single(std::numeric_limits<Number>::denorm_min()), " 1.401298464324817E-045 "},
-        // A non-whole Extended between 10^15 and 10^16 rounds to whole, ties to even.
-        {1234567890123456.5L, " 1234567890123456 "},
+        {0x1p-10F, " 9.765625E-004 "},
+        {-0x1p-16F, "-1.52587890625E-005 "},
+        {1e-40F, " 9.99994610111476E-041 "},
+        {std::numeric_limits<Number>::max(), " 3.402823466385289E+038 "},
+        {-std::numeric_limits<Number>::max(), "-3.402823466385289E+038 "},
+        {std::numeric_limits<Number>::denorm_min(), " 1.401298464324817E-045 "},
     });
 }
 
 TEST(FormatNumber, GivesNoTextForInfinitiesAndNaN) {
-    for (const Extended value :
-         {std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity(),
-          std::numeric_limits<Extended>::quiet_NaN()}) {
+    for (const Number value :
+         {std::numeric_limits<Number>::infinity(), -std::numeric_limits<Number>::infinity(),
+          std::numeric_limits<Number>::quiet_NaN()}) {
         EXPECT_EQ(format_number(value), std::nullopt) << value;
     }
 }
@@ -124,7 +116,7 @@ TEST(FormatNumber, SixteenDigitsAreCorrectlyRoundedFromAHundredthUp) {
     std::mt19937 generator(20240601);
     std::uniform_int_distribution<std::uint32_t> pattern(low, high - 1);
     for (int sample = 0; sample < 200'000; ++sample) {
-        const Extended value = single_of_bits(pattern(generator));
+        const Number value = single_of_bits(pattern(generator));
         char reference[32];
         std::snprintf(reference, sizeof reference, "%.15Le", static_cast<long double>(value));
         const std::optional<Text> text = format_number(value);

@@ -7,14 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console/power_of_ten.h"
+#include "x87/power_of_ten.h"
 
 namespace console {
 namespace {
 
 constexpr int largest_mantissa_digits = 18;
 constexpr int largest_exponent_digits_value = 324;
-constexpr int largest_exponent = 306;
 constexpr unsigned largest_based_number = 0xFFFF;
 constexpr int not_a_digit = 36;
 
@@ -173,12 +172,12 @@ ParsedNumber parse_decimal(Reader& reader) {
     const int decimal_exponent = exponent.value - mantissa.fraction_count;
     const bool exponent_in_range =
         exponent.part == ExponentPart::absent ||
-        (exponent.part == ExponentPart::given && std::abs(decimal_exponent) <= largest_exponent);
+        (exponent.part == ExponentPart::given && std::abs(decimal_exponent) <= x87::largest_parsed_power_of_ten);
     if (mantissa.count > largest_mantissa_digits || !exponent_in_range) {
         return {0, reader.position()};
     }
     const Extended magnitude =
-        scale_by_power_of_ten(static_cast<Extended>(mantissa.digits), decimal_exponent);
+        x87::scale_by_power_of_ten(static_cast<Extended>(mantissa.digits), x87::DecimalExponent(decimal_exponent));
     return {negative ? -magnitude : magnitude, reader.position()};
 }
 

@@ -9,10 +9,16 @@
 #include <string_view>
 
 #include "console/parse_number.h"
-#include "console/testing_exact_model.h"
+#include "x87/testing_exact_model.h"
 
 namespace console {
 namespace {
+
+using x87::ExactModel;
+using x87::extended_bits_of;
+using x87::ExtendedBits;
+using x87::Sign;
+using x87::largest_parsed_power_of_ten;
 
 // Ten million in the optimised builds, a few seconds; the unoptimised,
 // sanitised build checks the first million of the same texts in about as long.

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "console/extended_math.h"
-#include "console/round_to_number.h"
-#include "console/testing_extended.h"
+#include "x87/extended_math.h"
+#include "x87/round_to_number.h"
+#include "x87/testing_extended.h"
 #include "console/testing_round_trip.h"
 
 namespace console {
@@ -38,7 +38,7 @@ void expect_stored(const std::vector<ParseCase>& cases) {
     for (const ParseCase& row : cases) {
         SCOPED_TRACE(std::string("typed \"") + std::string(row.text) + '"');
         const ParsedNumber parsed = parse_exactly(row.text);
-        const std::optional<Number> stored = round_to_number(parsed.value);
+        const std::optional<Number> stored = x87::round_to_number(parsed.value);
         ASSERT_TRUE(stored) << "overflow";
         EXPECT_EQ(hex(bits_of(*stored)), hex(row.bits));
         EXPECT_EQ(parsed.consumed, row.consumed);
@@ -170,7 +170,7 @@ TEST(ParseNumber, ExponentLimits) {
             EXPECT_EQ(parsed.value, 0);
         } else {
             const Extended reference = std::strtold(row.reference, nullptr);
-            EXPECT_LT(fabs(parsed.value / reference - 1), 0x1p-52L) << parsed.value;
+            EXPECT_LT(x87::fabs(parsed.value / reference - 1), 0x1p-52L) << parsed.value;
         }
     }
 }

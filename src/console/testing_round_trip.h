@@ -3,30 +3,19 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/format_number.h"
 #include "console/parse_number.h"
-#include "console/round_to_number.h"
+#include "x87/round_to_number.h"
+#include "x87/testing_extended.h"
 
 namespace console {
 
-inline std::uint32_t bits_of(Number value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// Bit patterns as text, so that a failed comparison shows them in hexadecimal.
-inline std::string hex(std::uint32_t bits) {
-    char text[11];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(bits));
-    return text;
-}
+using x87::bits_of;
+using x87::hex;
 
 // Whether a finite value comes back bit for bit, with every printed character
 // but the closing blank consumed and no fault. The sign position's blank is
@@ -40,7 +29,7 @@ inline bool reads_back_exactly(Number value) {
     std::string_view field = *text;
     field.remove_prefix(field.front() == ' ' ? 1 : 0);
     const ParsedNumber parsed = parse_number(field);
-    const std::optional<Number> stored = round_to_number(parsed.value);
+    const std::optional<Number> stored = x87::round_to_number(parsed.value);
     const Number expected = value == 0 ? Number{0} : value;
     return stored && bits_of(*stored) == bits_of(expected) && parsed.consumed + 1 == field.size();
 }

@@ -6,27 +6,25 @@
 namespace game {
 
 CountedLoop::CountedLoop(console::Number& counter, console::Number& limit, console::Number& step,
-                         console::Console& console, runtime::Runtime& runtime,
-                         LoopCheckPoints check_points)
+                         console::Console& console, LoopCheckPoints check_points)
     : m_counter(counter),
       m_limit(limit),
       m_step(step),
       m_console(console),
-      m_runtime(runtime),
       m_check_points(check_points) {}
 
 void CountedLoop::enter(console::Extended start, console::Extended limit, console::Extended step) {
     m_console.store_number(limit, m_limit);
     m_console.store_number(step, m_step);
     m_console.store_number(start, m_counter);
-    m_runtime.check_statement_end(m_check_points.entry);
+    m_console.check_statement_end(m_check_points.entry);
 }
 
 bool CountedLoop::test() {
     const bool counts_down = std::signbit(m_step);
-    m_runtime.check_statement_end(m_check_points.step_sign);
+    m_console.check_statement_end(m_check_points.step_sign);
     const bool passes = counts_down ? m_counter >= m_limit : m_counter <= m_limit;
-    m_runtime.check_statement_end(m_check_points.comparison);
+    m_console.check_statement_end(m_check_points.comparison);
     return passes;
 }
 

@@ -4,7 +4,6 @@
 
 #include "console/console.h"
 #include "console/number.h"
-#include "runtime/runtime.h"
 
 namespace game {
 
@@ -17,7 +16,7 @@ struct LoopCheckPoints {
 class CountedLoop {
   public:
     CountedLoop(console::Number& counter, console::Number& limit, console::Number& step,
-                console::Console& console, runtime::Runtime& runtime, LoopCheckPoints check_points);
+                console::Console& console, LoopCheckPoints check_points);
 
     void enter(console::Extended start, console::Extended limit, console::Extended step);
     // While the step's sign bit is clear a pass runs while counter <= limit,
@@ -30,7 +29,6 @@ class CountedLoop {
     console::Number& m_limit;
     console::Number& m_step;
     console::Console& m_console;
-    runtime::Runtime& m_runtime;
     LoopCheckPoints m_check_points;
 };
 

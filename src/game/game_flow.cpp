@@ -2,7 +2,7 @@
 // the error report shows.
 #include "game/game_flow.h"
 
-#include "console/extended_math.h"
+#include "x87/extended_math.h"
 #include "game/counted_loop.h"
 #include "game/seed_prompt.h"
 
@@ -41,9 +41,8 @@ constexpr std::string_view plain_instruction_lines[] = {
 
 }  // namespace
 
-GameFlow::GameFlow(console::Console& console, numbers::RandomGenerator& generator,
-                   runtime::Runtime& runtime)
-    : m_console(console), m_screen(console.screen()), m_generator(generator), m_runtime(runtime) {}
+GameFlow::GameFlow(console::Console& console, numbers::RandomGenerator& generator)
+    : m_console(console), m_screen(console.screen()), m_generator(generator) {}
 
 void GameFlow::run() {
     start();
@@ -51,13 +50,13 @@ void GameFlow::run() {
         new_game();
         const Replay replay = play_attempts() == Outcome::won ? after_win() : after_loss();
         if (replay == Replay::end) {
-            m_runtime.end_program();
+            m_console.end_program();
         }
     }
 }
 
 void GameFlow::begin_run() {
-    m_runtime.begin_run();
+    m_console.begin_run();
     m_generator.begin_run();
     m_variables = {};
 }
@@ -74,7 +73,7 @@ void GameFlow::start() {
     m_screen.end_line();
     input_number(m_variables.instructions_answer, check_point::instructions_answer);
     const bool declined = m_variables.instructions_answer == 0;
-    m_runtime.check_statement_end(check_point::instructions_test);
+    m_console.check_statement_end(check_point::instructions_test);
     if (!declined) {
         show_instructions();
     }
@@ -84,7 +83,7 @@ void GameFlow::show_instructions() {
     m_console.print_text_item("Na zacatku si vymyslim cele cislo v rozsahu  1 az ");
     m_console.print_number_item(m_variables.range_top);
     m_screen.end_line();
-    m_runtime.check_statement_end(check_point::instruction_line_1);
+    m_console.check_statement_end(check_point::instruction_line_1);
     for (const std::string_view line : plain_instruction_lines) {
         m_console.print_text_item(line);
         m_screen.end_line();
@@ -93,7 +92,7 @@ void GameFlow::show_instructions() {
     m_console.print_number_item(m_variables.max_attempts);
     m_console.print_text_item("pokusu");
     m_screen.end_line();
-    m_runtime.check_statement_end(check_point::instruction_line_6);
+    m_console.check_statement_end(check_point::instruction_line_6);
 }
 
 void GameFlow::new_game() {
@@ -102,7 +101,7 @@ void GameFlow::new_game() {
     prompt_for_seed(m_console, m_generator);
     m_screen.clear_screen();
     const Extended value = m_generator.random_value(1);
-    assign(1 + console::floor(value * static_cast<Extended>(m_variables.range_top)), m_variables.secret,
+    assign(1 + x87::floor(value * static_cast<Extended>(m_variables.range_top)), m_variables.secret,
            check_point::secret);
     m_console.print_text_item("O.K. myslim si cislo.Muzes zacit hadat.");
     m_screen.end_line();
@@ -110,23 +109,23 @@ void GameFlow::new_game() {
 
 GameFlow::Outcome GameFlow::play_attempts() {
     GameVariables& v = m_variables;
-    CountedLoop loop(v.attempt, v.attempt_limit, v.attempt_step, m_console, m_runtime,
+    CountedLoop loop(v.attempt, v.attempt_limit, v.attempt_step, m_console,
                      check_point::attempt_loop);
     for (loop.enter(1, v.max_attempts, 1); loop.test(); loop.advance()) {
         if (m_console.poll_key() == " ") {
-            m_runtime.end_program();
+            m_console.end_program();
         }
         m_screen.end_line();
         m_console.print_text_item("Tvuj odhad = ");
         input_number(v.guess, check_point::guess);
         const bool hit = v.secret == v.guess;
-        m_runtime.check_statement_end(check_point::hit_test);
+        m_console.check_statement_end(check_point::hit_test);
         if (hit) {
             return Outcome::won;
         }
-        assign(console::fabs(static_cast<Extended>(v.secret) - v.guess), v.distance,
+        assign(x87::fabs(static_cast<Extended>(v.secret) - v.guess), v.distance,
                check_point::distance);
-        rate_guess(v.distance, m_console, m_runtime);
+        rate_guess(v.distance, m_console);
     }
     return Outcome::lost;
 }
@@ -138,18 +137,18 @@ GameFlow::Replay GameFlow::after_loss() {
     m_console.print_text_item(" pokusu.Myslel jsem si cislo ");
     m_console.print_number_item(m_variables.secret);
     m_screen.end_line();
-    m_runtime.check_statement_end(check_point::loss_message);
+    m_console.check_statement_end(check_point::loss_message);
     m_variables.replay_after_loss = input_text("Chces znovu (Ano,Ne)");
     return m_variables.replay_after_loss == "ne" ? Replay::end : Replay::play_on;
 }
 
 GameFlow::Replay GameFlow::after_win() {
-    print_win_banner(m_variables.banner, m_console, m_runtime);
+    print_win_banner(m_variables.banner, m_console);
     m_console.print_text_item("Uhadl jsi ho na ");
     m_console.print_number_item(m_variables.attempt);
     m_console.print_text_item(" pokusu!! Pojd si zahrat znovu ...");
     m_screen.end_line();
-    m_runtime.check_statement_end(check_point::win_message);
+    m_console.check_statement_end(check_point::win_message);
     m_variables.replay_after_win = input_text("Chces (Ano,Ne) ");
     if (m_variables.replay_after_win == "ano") {
         return Replay::play_on;
@@ -160,7 +159,7 @@ GameFlow::Replay GameFlow::after_win() {
 
 void GameFlow::assign(Extended value, console::Number& variable, ProgramPosition check_point) {
     m_console.store_number(value, variable);
-    m_runtime.check_statement_end(check_point);
+    m_console.check_statement_end(check_point);
 }
 
 void GameFlow::input_number(console::Number& variable, ProgramPosition check_point) {

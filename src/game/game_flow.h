@@ -7,7 +7,6 @@
 #include "console/text.h"
 #include "game/guess_rating.h"
 #include "numbers/random_generator.h"
-#include "runtime/runtime.h"
 
 namespace game {
 
@@ -29,8 +28,7 @@ struct GameVariables {
 
 class GameFlow {
   public:
-    GameFlow(console::Console& console, numbers::RandomGenerator& generator,
-             runtime::Runtime& runtime);
+    GameFlow(console::Console& console, numbers::RandomGenerator& generator);
 
     [[noreturn]] void run();
 
@@ -55,7 +53,6 @@ class GameFlow {
     console::Console& m_console;
     console::Screen& m_screen;
     numbers::RandomGenerator& m_generator;
-    runtime::Runtime& m_runtime;
     GameVariables m_variables;
 };
 

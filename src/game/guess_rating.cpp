@@ -25,10 +25,10 @@ constexpr int closest_stars = 7;
 constexpr console::Extended banner_length = 50;
 constexpr LoopCheckPoints banner_check_points{655, 688, 707};
 
-int stars_for(console::Number distance, runtime::Runtime& runtime) {
+int stars_for(console::Number distance, console::Console& console) {
     for (const Threshold& threshold : thresholds) {
         const bool beyond = threshold.value > distance;
-        runtime.check_statement_end(threshold.check_point);
+        console.check_statement_end(threshold.check_point);
         if (!beyond) {
             return threshold.stars;
         }
@@ -38,18 +38,17 @@ int stars_for(console::Number distance, runtime::Runtime& runtime) {
 
 }  // namespace
 
-void rate_guess(console::Number distance, console::Console& console, runtime::Runtime& runtime) {
-    const int stars = stars_for(distance, runtime);
+void rate_guess(console::Number distance, console::Console& console) {
+    const int stars = stars_for(distance, console);
     for (int star = 0; star < stars; ++star) {
         console.print_text_item("*");
     }
     console.screen().end_line();
 }
 
-void print_win_banner(BannerLoopVariables& variables, console::Console& console,
-                      runtime::Runtime& runtime) {
+void print_win_banner(BannerLoopVariables& variables, console::Console& console) {
     CountedLoop loop(variables.banner_star, variables.banner_limit, variables.banner_step, console,
-                     runtime, banner_check_points);
+                     banner_check_points);
     for (loop.enter(1, banner_length, 1); loop.test(); loop.advance()) {
         console.print_text_item("*");
     }

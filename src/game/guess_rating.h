@@ -3,7 +3,6 @@
 
 #include "console/console.h"
 #include "console/number.h"
-#include "runtime/runtime.h"
 
 namespace game {
 
@@ -15,10 +14,9 @@ struct BannerLoopVariables {
 };
 
 // One to seven stars for the distance of a wrong guess, then a line end.
-void rate_guess(console::Number distance, console::Console& console, runtime::Runtime& runtime);
+void rate_guess(console::Number distance, console::Console& console);
 
 // Fifty stars and "!!!", then a line end.
-void print_win_banner(BannerLoopVariables& variables, console::Console& console,
-                      runtime::Runtime& runtime);
+void print_win_banner(BannerLoopVariables& variables, console::Console& console);
 
 }  // namespace game

@@ -15,7 +15,6 @@ class GuessRatingTest : public ::testing::Test {
     console::ScriptedPlatform platform;
     console::Console console{80, platform};
     console::Screen& screen = console.screen();
-    runtime::Runtime runtime{console};
 };
 
 TEST_F(GuessRatingTest, DistanceBandsGiveOneToSevenStarsOnOneLine) {
@@ -29,7 +28,7 @@ TEST_F(GuessRatingTest, DistanceBandsGiveOneToSevenStarsOnOneLine) {
     };
     for (const Case& c : cases) {
         screen.clear_screen();
-        rate_guess(c.distance, console, runtime);
+        rate_guess(c.distance, console);
         EXPECT_EQ(console::trimmed_row(screen, 1),
                   std::string(static_cast<std::size_t>(c.stars), '*'))
             << c.distance;
@@ -39,7 +38,7 @@ TEST_F(GuessRatingTest, DistanceBandsGiveOneToSevenStarsOnOneLine) {
 
 TEST_F(GuessRatingTest, BannerIsFiftyStarsAndThreeExclamationMarks) {
     BannerLoopVariables variables;
-    print_win_banner(variables, console, runtime);
+    print_win_banner(variables, console);
     EXPECT_EQ(console::trimmed_row(screen, 1), std::string(50, '*') + "!!!");
     EXPECT_EQ(screen.cursor(), (console::Position{2, 1}));
     EXPECT_EQ(variables.banner_star, 51);

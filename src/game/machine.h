@@ -4,27 +4,30 @@
 
 #include "console/console.h"
 #include "console/platform.h"
+#include "console/run_end.h"
 #include "game/game_flow.h"
 #include "numbers/random_generator.h"
-#include "runtime/runtime.h"
 
 namespace game {
 
 struct Machine {
     Machine(int width, console::Platform& platform)
-        : console(width, platform), runtime(console), flow(console, generator, runtime) {}
+        : console(width, platform), flow(console, generator) {}
 
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
     // The whole run, to whichever end it comes; the platform's end of the run
-    // shows the final screen.
+    // shows the final screen. On the terminal the process ends inside; a page
+    // or a test comes back here, the report, if any, on the screen already.
     void run() {
-        runtime.run([this] { flow.run(); });
+        try {
+            flow.run();
+        } catch (const console::RunEnded&) {
+        }
     }
 
     console::Console console;
-    runtime::Runtime runtime;
     numbers::RandomGenerator generator;
     GameFlow flow;
 };

@@ -2,7 +2,7 @@
 // leading blank gives 0, and nothing after the number counts.
 #include "game/seed_prompt.h"
 
-#include "console/bit_cast.h"
+#include "x87/bit_cast.h"
 #include "console/parse_number.h"
 
 namespace game {
@@ -13,7 +13,7 @@ void prompt_for_seed(console::Console& console, numbers::RandomGenerator& genera
     screen.write_text("Random Number Seed? ");
     console.read_line();
     // Stored like any assignment: an overflow keeps the earlier state.
-    auto seed = console::bit_cast<console::Number>(generator.generator_state());
+    auto seed = x87::bit_cast<console::Number>(generator.generator_state());
     console.store_number(console::parse_number(console.line()).value, seed);
     generator.set_seed(seed);
 }

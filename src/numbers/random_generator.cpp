@@ -2,7 +2,7 @@
 // draw advances the state and hands out last_draw * 2^-31 exactly.
 #include "numbers/random_generator.h"
 
-#include "console/bit_cast.h"
+#include "x87/bit_cast.h"
 
 namespace numbers {
 
@@ -15,8 +15,8 @@ void RandomGenerator::begin_run() {
     m_last_draw = 0;
 }
 
-void RandomGenerator::set_seed(console::Number seed) {
-    m_state = console::bit_cast<std::uint32_t>(seed);
+void RandomGenerator::set_seed(x87::Number seed) {
+    m_state = x87::bit_cast<std::uint32_t>(seed);
 }
 
 void RandomGenerator::advance_state() {
@@ -28,7 +28,7 @@ double RandomGenerator::value() const {
     return m_last_draw / two_to_the_31;
 }
 
-double RandomGenerator::random_value(console::Number x) {
+double RandomGenerator::random_value(x87::Number x) {
     if (x < 0) {
         set_seed(x);
     }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/number.h"
+#include "x87/number.h"
 
 namespace numbers {
 
@@ -16,10 +16,10 @@ class RandomGenerator {
 
     void begin_run();
     // The state becomes the seed's bit pattern; the last draw stays.
-    void set_seed(console::Number seed);
+    void set_seed(x87::Number seed);
     // A draw's value last_draw * 2^-31, exactly. A positive x draws once; a
     // negative one seeds with x, then draws; zero repeats the last value.
-    double random_value(console::Number x);
+    double random_value(x87::Number x);
 
     std::uint32_t generator_state() const { return m_state; }
     std::uint32_t last_draw() const { return m_last_draw; }

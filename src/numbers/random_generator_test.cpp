@@ -27,7 +27,7 @@ TEST(RandomGenerator, SuccessiveDrawsAfterSeedZeroWhateverThePositiveArgument) {
     generator.set_seed(0);
     const std::uint32_t states[] = {0x00000001, 0x08088406, 0xDC6DAC1F, 0x33DC589C};
     const double values[] = {0, 0.0313799395, 0.8610484670, 0.2025809651};
-    const console::Number arguments[] = {1, 7, 1e30f, 0x1p-149f};
+    const x87::Number arguments[] = {1, 7, 1e30f, 0x1p-149f};
     for (int draw = 0; draw < 4; ++draw) {
         const double value = generator.random_value(arguments[draw]);
         EXPECT_NEAR(value, values[draw], 1e-10);

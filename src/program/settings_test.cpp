@@ -1,11 +1,11 @@
-#include "runtime/settings.h"
+#include "program/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace runtime {
+namespace program {
 namespace {
 
 Settings settings_of(std::vector<std::string> entries) {
@@ -47,4 +47,4 @@ TEST(Settings, EachNameIsReadOnItsOwn) {
 }
 
 }  // namespace
-}  // namespace runtime
+}  // namespace program

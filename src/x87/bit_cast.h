@@ -3,11 +3,11 @@
 // 13); the builtin behind it is in both compilers.
 #pragma once
 
-namespace console {
+namespace x87 {
 
 template <typename To, typename From>
 requires(sizeof(To) == sizeof(From)) constexpr To bit_cast(const From& from) {
     return __builtin_bit_cast(To, from);
 }
 
-}  // namespace console
+}  // namespace x87

@@ -1,10 +1,10 @@
 // The rounding of an Extended value for storing: one rounding to single
 // precision, and no value instead of an infinity.
-#include "console/round_to_number.h"
+#include "x87/round_to_number.h"
 
 #include <cmath>
 
-namespace console {
+namespace x87 {
 
 std::optional<Number> round_to_number(Extended value) {
     // The conversion rounds to nearest, ties to even, and gives subnormals and zero quietly.
@@ -15,4 +15,4 @@ std::optional<Number> round_to_number(Extended value) {
     return rounded;
 }
 
-}  // namespace console
+}  // namespace x87

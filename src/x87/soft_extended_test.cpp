@@ -1,9 +1,8 @@
 // SoftExtended against the x87 itself: every result bit for bit equal to the
 // hardware long double's, on a table of edge cases and on seeded random operands.
-#include "console/soft_extended.h"
+#include "x87/soft_extended.h"
 
 #include <gtest/gtest.h>
-#include <quadmath.h>
 
 #include <cfloat>
 #include <cmath>
@@ -14,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "console/extended_math.h"
-#include "console/power_of_ten.h"
-#include "console/testing_extended.h"
+#include "x87/extended_math.h"
+#include "x87/testing_extended.h"
 
 static_assert(LDBL_MANT_DIG == 64, "the checks compare with the x87 format of long double");
 
-namespace console {
+namespace x87 {
 namespace {
 
 using Limits = std::numeric_limits<long double>;
@@ -377,7 +375,7 @@ TEST(SoftExtended, TruncatesToIntegersAsTheHardwareDoes) {
 // One function, soft and hard, on the edge table and on random arguments.
 template <typename Function>
 void check_function(const char* name, Function function, std::uint64_t seed, int low_exponent,
-                    int high_exponent, int samples = random_arguments) {
+                    int high_exponent) {
     SCOPED_TRACE(name);
     Mismatches mismatches;
     const auto check = [&](SoftExtended argument) {
@@ -398,7 +396,7 @@ void check_function(const char* name, Function function, std::uint64_t seed, int
     }
     RandomOperands operands(seed);
     const auto span = static_cast<std::uint64_t>(high_exponent - low_exponent + 1);
-    for (int sample = 0; sample < samples && !mismatches.too_many(); ++sample) {
+    for (int sample = 0; sample < random_arguments && !mismatches.too_many(); ++sample) {
         check(operands.near(low_exponent + static_cast<int>(operands.raw() % span)));
     }
 }
@@ -415,7 +413,7 @@ TEST(SoftExtended, RoundsToWholeNumbersAsTheHardwareDoes) {
         "lround", [](auto value) { return fabs(value) < 0x1p62L ? lround(value) : 0; }, 13, -3, 61);
 }
 
-TEST(SoftExtended, ClassifiesAndScalesAsTheHardwareDoes) {
+TEST(SoftExtended, ClassifiesAsTheHardwareDoes) {
     check_function(
         "ilogb", [](auto value) { return ilogb(value); }, 14, -16445, 16383);
     check_function(
@@ -424,96 +422,10 @@ TEST(SoftExtended, ClassifiesAndScalesAsTheHardwareDoes) {
         "isfinite", [](auto value) { return isfinite(value); }, 16, -16445, 16383);
     check_function(
         "signbit", [](auto value) { return signbit(value); }, 17, -16445, 16383);
-    for (const int scale : {0, 1, -1, 64, -64, 16000, -16000, 40000, -40000, 32767, -32768}) {
-        check_function(
-            "ldexp", [scale](auto value) { return ldexp(value, scale); },
-            static_cast<std::uint64_t>(18 + scale), -16445, 16383, random_arguments / 10);
-    }
-}
-
-// The reference: expm1 of f * ln(2) in binary128, whose 113 bits leave 49
-// beyond the 64 of the result, then one correct rounding to the x87 format.
-TEST(SoftExtended, Exp2MinusOneIsCorrectlyRounded) {
-    const __float128 ln2 = logq(2);
-    Mismatches mismatches;
-    const auto check = [&](SoftExtended argument) {
-        const auto reference =
-            static_cast<long double>(expm1q(static_cast<__float128>(hardware(argument)) * ln2));
-        if (!same_bits(exp2_minus_one(argument), reference)) {
-            mismatches.add(bits(argument) + " gives " + bits(exp2_minus_one(argument)) +
-                           ", correctly rounded " + bits(reference));
-        }
-    };
-    for (const long double argument : {0.0L, -0.0L, 0.5L, -0.5L, 0x1p-16445L, 0x1p-70L, 0.25L}) {
-        check(argument);
-    }
-    RandomOperands operands(19);
-    for (int sample = 0; sample < random_arguments && !mismatches.too_many(); ++sample) {
-        const SoftExtended argument = operands.near(-static_cast<int>(operands.raw() % 80) - 5);
-        check(argument);
-    }
-}
-
-long double hardware_exp2_minus_one(long double argument) {
-    asm("f2xm1" : "+t"(argument));
-    return argument;
-}
-
-// exp2 takes the C library's steps on the x87 (split at the nearest whole
-// number, 1 + F2XM1 of the fraction, scaled), so wherever the processor's
-// F2XM1 is correctly rounded its result is the C library's, bit for bit; where
-// F2XM1 is off by its last bit, the two stay within a unit of the last place.
-TEST(SoftExtended, Exp2TakesTheStepsOfTheLibraryOnTheHardware) {
-    Mismatches mismatches;
-    const auto check = [&](SoftExtended argument) {
-        const long double hard = std::exp2(hardware(argument));
-        const SoftExtended soft = exp2(argument);
-        const long double fraction = hardware(argument) - std::nearbyint(hardware(argument));
-        const bool step_agrees =
-            !std::isfinite(fraction) || std::fabs(fraction) < 0x1p-65L ||
-            same_bits(exp2_minus_one(fraction), hardware_exp2_minus_one(fraction));
-        const bool near = std::fabs(hardware(soft) - hard) <= std::fabs(hard) * 0x1p-63L;
-        if (!same_bits(soft, hard) && (step_agrees || !near)) {
-            mismatches.add("exp2 " + bits(argument) + " gives " + bits(soft) + ", the library " +
-                           bits(hard));
-        }
-    };
-    for (const long double argument : edge_values()) {
-        check(argument);
-    }
-    RandomOperands operands(20);
-    for (int sample = 0; sample < random_arguments && !mismatches.too_many(); ++sample) {
-        // Mostly arguments of moderate size, then any.
-        const int exponent = sample % 4 == 0 ? static_cast<int>(operands.raw() % 32768) - 16383
-                                             : static_cast<int>(operands.raw() % 80) - 70;
-        check(operands.near(exponent));
-    }
-}
-
-// Every power of ten the console computes rather than takes from a table
-// comes from the same steps in both formats (the 2^x step is the software one
-// in both): beyond 10^306 only printing asks for one, 10^(15 - d) with d from
-// the binary exponent of any finite Extended, -16445 to 16383, so up to
-// 10^4966; past 10^4932 both overflow to infinity.
-TEST(SoftExtended, EveryComputedPowerOfTenIsTheHardwarePower) {
-    constexpr int largest_asked = 4966;
-    for (int exponent = largest_parsed_power_of_ten + 1; exponent <= largest_asked; ++exponent) {
-        const SoftExtended soft = computed_power_of_ten<SoftExtended>(exponent);
-        const long double hard = computed_power_of_ten<long double>(exponent);
-        ASSERT_TRUE(same_bits(soft, hard))
-            << "10^" << exponent << ": " << bits(soft) << ", the x87 " << bits(hard);
-    }
-    // And what the console computes is that same power.
-    for (const int exponent : {largest_parsed_power_of_ten + 1, 1000, 4932}) {
-        EXPECT_TRUE(same_bits(power_of_ten(exponent), computed_power_of_ten<long double>(exponent)))
-            << exponent;
-    }
 }
 
 TEST(SoftExtended, ConstantsFromBitsAreTheRoundedLiterals) {
     const std::pair<SoftExtended, long double> constants[] = {
-        {extended_from_bits<SoftExtended>(0x4000, 0xD49A784BCD1B8AFE),
-         3.321928094887362347870319429489390175865L},
         {extended_from_bits<SoftExtended>(0x3FFD, 0x9A209A84FBCFF799),
          0.3010299956639811952137388947244930267682L},
         {extended_from_bits<SoftExtended>(0xBFFE, 0xC000000000000000), -0.75L},
@@ -527,4 +439,4 @@ TEST(SoftExtended, ConstantsFromBitsAreTheRoundedLiterals) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace x87

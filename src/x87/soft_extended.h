@@ -12,9 +12,9 @@
 #include <limits>
 #include <type_traits>
 
-#include "console/bit_cast.h"
+#include "x87/bit_cast.h"
 
-namespace console {
+namespace x87 {
 
 class SoftExtended {
   public:
@@ -194,21 +194,15 @@ SoftExtended trunc(SoftExtended value);
 SoftExtended nearbyint(SoftExtended value);  // to nearest, ties to even
 long lround(SoftExtended value);             // ties away from zero
 int ilogb(SoftExtended value);
-SoftExtended ldexp(SoftExtended value, int exponent);
-SoftExtended exp2(SoftExtended value);
-// 2^x - 1 for |x| <= 1/2: the x87's F2XM1 step, but correctly rounded, which
-// the processors' own F2XM1 is not (theirs differ from it, and among makers,
-// in the last bit of a few percent of arguments).
-SoftExtended exp2_minus_one(SoftExtended value);
 SoftExtended fabs(SoftExtended value);
 bool isfinite(SoftExtended value);
 bool signbit(SoftExtended value);
 
-}  // namespace console
+}  // namespace x87
 
 template <>
-class std::numeric_limits<console::SoftExtended> {
-    using Value = console::SoftExtended;
+class std::numeric_limits<x87::SoftExtended> {
+    using Value = x87::SoftExtended;
 
   public:
     static constexpr bool is_specialized = true;

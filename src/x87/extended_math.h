@@ -1,7 +1,6 @@
 // The <cmath> functions that number printing, parsing and the game apply to
 // an Extended, under one name for both formats: the C library's for the
-// hardware long double, SoftExtended's own (declared with it) otherwise; exp2
-// is SoftExtended's on every machine.
+// hardware long double, SoftExtended's own (declared with it) otherwise.
 #pragma once
 
 #include <cfloat>
@@ -10,9 +9,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "console/number.h"
+#include "x87/number.h"
 
-namespace console {
+namespace x87 {
 
 #if LDBL_MANT_DIG == 64
 // Only a long double selects these, so that no other type reaches the C
@@ -36,18 +35,6 @@ long lround(Value value) {
 template <std::same_as<long double> Value>
 int ilogb(Value value) {
     return std::ilogb(value);
-}
-template <std::same_as<long double> Value>
-Value ldexp(Value value, int exponent) {
-    return std::ldexp(value, exponent);
-}
-// The C library's exp2 takes its last bit from the processor's F2XM1, which
-// is not correctly rounded and not the same on every make of processor: the
-// correctly rounded step in software gives one result everywhere, in the
-// terminal and in the browser alike.
-template <std::same_as<long double> Value>
-Value exp2(Value value) {
-    return static_cast<long double>(exp2(SoftExtended(value)));
 }
 template <std::same_as<long double> Value>
 Value fabs(Value value) {
@@ -82,4 +69,4 @@ constexpr Value extended_from_bits(std::uint16_t sign_exponent, std::uint64_t si
     }
 }
 
-}  // namespace console
+}  // namespace x87

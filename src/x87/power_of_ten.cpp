@@ -1,12 +1,12 @@
-// Powers of ten in extended precision, shared by number printing and parsing:
-// exact up to 10^18, the table of the once-rounded steps up to 10^306, then
-// computed.
-#include "console/power_of_ten.h"
+// Powers of ten in extended precision: exact up to 10^18, then the table of
+// the once-rounded steps up to 10^306.
+#include "x87/extended_math.h"
+#include "x87/power_of_ten.h"
 
 #include <array>
 #include <cstddef>
 
-namespace console {
+namespace x87 {
 namespace {
 
 // Each entry is a whole number below 2^53 times a power of two, so the doubles are exact.
@@ -17,7 +17,7 @@ constexpr std::array<double, largest_exact_power_of_ten + 1> exact_powers{
 constexpr std::size_t tabled_power_count = largest_parsed_power_of_ten - largest_exact_power_of_ten;
 
 constexpr std::array<ExtendedBits, tabled_power_count> tabled_power_bits{{
-#include "console/power_of_ten_table.inc"
+#include "x87/power_of_ten_table.inc"
 }};
 
 // Built once, at the first use: the hardware format is built from bits by
@@ -34,20 +34,18 @@ const std::array<Extended, tabled_power_count>& tabled_powers() {
     return powers;
 }
 
-}  // namespace
-
 Extended power_of_ten(int exponent) {
     if (exponent <= largest_exact_power_of_ten) {
         return exact_powers[static_cast<std::size_t>(exponent)];
     }
-    if (exponent <= largest_parsed_power_of_ten) {
-        return tabled_powers()[static_cast<std::size_t>(exponent - largest_exact_power_of_ten - 1)];
-    }
-    return computed_power_of_ten<Extended>(exponent);
+    return tabled_powers()[static_cast<std::size_t>(exponent - largest_exact_power_of_ten - 1)];
 }
 
-Extended scale_by_power_of_ten(Extended value, int exponent) {
-    return exponent >= 0 ? value * power_of_ten(exponent) : value / power_of_ten(-exponent);
+}  // namespace
+
+Extended scale_by_power_of_ten(Extended value, DecimalExponent exponent) {
+    const int scale = exponent.value();
+    return scale >= 0 ? value * power_of_ten(scale) : value / power_of_ten(-scale);
 }
 
-}  // namespace console
+}  // namespace x87

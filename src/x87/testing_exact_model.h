@@ -11,12 +11,12 @@
 #include <limits>
 #include <ostream>
 
-#include "console/number.h"
-#include "console/power_of_ten.h"
-#include "console/soft_extended.h"
-#include "console/testing_extended.h"
+#include "x87/number.h"
+#include "x87/power_of_ten.h"
+#include "x87/soft_extended.h"
+#include "x87/testing_extended.h"
 
-namespace console {
+namespace x87 {
 
 // The x87 bits of an Extended of either format.
 inline ExtendedBits extended_bits_of(Extended value) {
@@ -136,4 +136,4 @@ class ExactModel {
     ExtendedMpfr m_value;
 };
 
-}  // namespace console
+}  // namespace x87

@@ -1,8 +1,8 @@
 // The command line: one request at most; anything else is refused, so a typo
 // never starts the game unasked.
-#include "runtime/command_line.h"
+#include "program/command_line.h"
 
-namespace runtime {
+namespace program {
 
 CommandLine read_command_line(std::span<const char* const> arguments) {
     if (arguments.empty()) {
@@ -24,4 +24,4 @@ CommandLine read_command_line(std::span<const char* const> arguments) {
     return {Request::refuse, "unexpected argument '" + std::string(first) + "'"};
 }
 
-}  // namespace runtime
+}  // namespace program

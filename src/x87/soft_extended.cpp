@@ -2,14 +2,14 @@
 // machines whose long double is another format. Each operation works on the
 // exact operands in 128-bit integers and rounds once, as the x87 does with its
 // default control word.
-#include "console/soft_extended.h"
+#include "x87/soft_extended.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
-namespace console {
+namespace x87 {
 namespace {
 
 // Both targets have it; __extension__ keeps -Wpedantic quiet about it.
@@ -164,19 +164,6 @@ SoftExtended added(const Unpacked& larger, const Unpacked& smaller) {
     return rounded(larger.negative, larger.exponent + 1, big - small);
 }
 
-// floor(a * b / 2^128), exact.
-Wide multiply_high(Wide left, Wide right) {
-    const auto left_high = static_cast<std::uint64_t>(left >> 64);
-    const auto left_low = static_cast<std::uint64_t>(left);
-    const auto right_high = static_cast<std::uint64_t>(right >> 64);
-    const auto right_low = static_cast<std::uint64_t>(right);
-    const Wide cross_1 = Wide{left_high} * right_low;
-    const Wide cross_2 = Wide{left_low} * right_high;
-    const Wide middle = ((Wide{left_low} * right_low) >> 64) + static_cast<std::uint64_t>(cross_1) +
-                        static_cast<std::uint64_t>(cross_2);
-    return Wide{left_high} * right_high + (cross_1 >> 64) + (cross_2 >> 64) + (middle >> 64);
-}
-
 enum class Rounding { toward_zero, down, to_nearest_even, to_nearest_away };
 
 SoftExtended to_integral(SoftExtended value, Rounding rounding) {
@@ -210,18 +197,6 @@ SoftExtended to_integral(SoftExtended value, Rounding rounding) {
     // Negating keeps the sign of a zero result: floor(-0.5) is -1, trunc(-0.5) is -0.
     const SoftExtended magnitude(whole);
     return unpacked.negative ? -magnitude : magnitude;
-}
-
-// ln(2) * 2^128, rounded: 0.6931471805599453094172321214581765680755...
-constexpr Wide ln2_significand = (Wide{0xB17217F7D1CF79ABULL} << 64) | Wide{0xC9E3B39803F2F6AFULL};
-
-int clamped_exponent(SoftExtended whole) {
-    // Beyond this any scale overflows or underflows every finite value.
-    constexpr int limit = 1 << 16;
-    if (whole > limit) {
-        return limit;
-    }
-    return whole < -limit ? -limit : static_cast<int>(whole);
 }
 
 }  // namespace
@@ -422,66 +397,6 @@ int ilogb(SoftExtended value) {
     return unpacked.exponent;
 }
 
-SoftExtended ldexp(SoftExtended value, int exponent) {
-    const Unpacked unpacked = unpack(value);
-    if (unpacked.kind == Kind::nan) {
-        return quieted(value);
-    }
-    if (unpacked.kind != Kind::finite) {
-        return value;
-    }
-    // Clamped so that the sum cannot overflow an int; the result is already 0 or infinity.
-    constexpr int limit = 1 << 17;
-    const int scale = std::clamp(exponent, -limit, limit);
-    return rounded(unpacked.negative, unpacked.exponent + scale, Wide{unpacked.significand} << 64);
-}
-
-// z = f * ln(2) to 128 bits, then z * (1 + z/2! + z^2/3! + ...) by Horner's
-// rule in 126-bit fixed point; the error stays near 2^-120 relative, far
-// below the rounding to 64 bits.
-SoftExtended exp2_minus_one(SoftExtended fraction) {
-    const Unpacked f = unpack(fraction);
-    if (f.kind != Kind::finite) {
-        return fraction;
-    }
-    // f * ln2 = z * 2^(z_exponent - 127), z normalised.
-    Wide z = multiply_high(Wide{f.significand} << 64, ln2_significand);
-    int z_exponent = f.exponent;
-    if (leading_zeros(z) != 0) {
-        z <<= 1;
-        --z_exponent;
-    }
-    constexpr int last_term = 30;  // |z|^29 / 30! < 2^-150 for |z| <= ln(2) / 2
-    constexpr Wide one = Wide{1} << 126;
-    const Wide z_fixed = shifted_right_sticky(z, -z_exponent - 1);  // |z| * 2^128
-    Wide series = one;
-    for (int n = last_term; n >= 2; --n) {
-        const Wide step = multiply_high(z_fixed, series) / static_cast<unsigned>(n);
-        series = f.negative ? one - step : one + step;
-    }
-    // The exact value is never a tie, so the lowest bit is sticky.
-    return rounded(f.negative, z_exponent + 2, multiply_high(z, series) | 1);
-}
-
-// As the C library computes it on the x87: x = i + f with i = nearbyint(x),
-// then (1 + F2XM1(f)) scaled by 2^i; below 2^-65 the result is 1 + x.
-SoftExtended exp2(SoftExtended value) {
-    const Unpacked unpacked = unpack(value);
-    if (unpacked.kind == Kind::infinity) {
-        return unpacked.negative ? signed_zero(false) : value;
-    }
-    if (unpacked.kind == Kind::nan) {
-        return quieted(value);
-    }
-    constexpr int tiny_exponent = -65;
-    if (unpacked.kind == Kind::zero || unpacked.exponent < tiny_exponent) {
-        return 1 + value;
-    }
-    const SoftExtended whole = nearbyint(value);
-    const SoftExtended power = 1 + exp2_minus_one(value - whole);
-    return ldexp(power, clamped_exponent(whole));
-}
-
 SoftExtended fabs(SoftExtended value) {
     return SoftExtended::from_bits(
         static_cast<std::uint16_t>(value.sign_exponent() & SoftExtended::exponent_mask),
@@ -496,4 +411,4 @@ bool signbit(SoftExtended value) {
     return (value.sign_exponent() & SoftExtended::sign_bit) != 0;
 }
 
-}  // namespace console
+}  // namespace x87

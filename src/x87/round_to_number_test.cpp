@@ -1,16 +1,13 @@
-#include "console/round_to_number.h"
+#include "x87/round_to_number.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-#include <string_view>
 
-#include "console/parse_number.h"
-#include "console/testing_extended.h"
-#include "console/testing_round_trip.h"
+#include "x87/testing_extended.h"
 
-namespace console {
+namespace x87 {
 namespace {
 
 TEST(RoundToNumber, RoundsToNearestTiesToEven) {
@@ -39,8 +36,8 @@ TEST(RoundToNumber, RoundsToNearestTiesToEven) {
 
 TEST(RoundToNumber, BeyondTheLargestSingleIsAnOverflow) {
     const Extended largest = std::numeric_limits<Number>::max();
-    for (const std::string_view text : {"1e39", "-1e39", "1e306", "3.4028236E38", "-10e305"}) {
-        EXPECT_FALSE(round_to_number(parse_number(text).value)) << text;
+    for (const double value : {1e39, -1e39, 1e306, 3.4028236E38, -10e305}) {
+        EXPECT_FALSE(round_to_number(value)) << value;
     }
     // Half a unit above the largest single is a tie, settled away from its odd last bit.
     EXPECT_FALSE(round_to_number(largest + 0x1p103L));
@@ -48,4 +45,4 @@ TEST(RoundToNumber, BeyondTheLargestSingleIsAnOverflow) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace x87

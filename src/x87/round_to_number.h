@@ -3,12 +3,12 @@
 
 #include <optional>
 
-#include "console/number.h"
+#include "x87/number.h"
 
-namespace console {
+namespace x87 {
 
 // To single precision, to nearest, ties to even; nothing when the magnitude
 // goes beyond the largest finite single, which is an overflow.
 std::optional<Number> round_to_number(Extended value);
 
-}  // namespace console
+}  // namespace x87

@@ -1,10 +1,10 @@
-#include "runtime/command_line.h"
+#include "program/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace runtime {
+namespace program {
 namespace {
 
 TEST(CommandLine, TakesNoArgumentsAndAnswersHelpAndVersion) {
@@ -32,4 +32,4 @@ TEST(CommandLine, TakesNoArgumentsAndAnswersHelpAndVersion) {
 }
 
 }  // namespace
-}  // namespace runtime
+}  // namespace program
