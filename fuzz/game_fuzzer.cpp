@@ -20,7 +20,7 @@
 
 #include "check_invariant.h"
 #include "check_screen.h"
-#include "console/key_code.h"
+#include "console/pc_keyboard.h"
 #include "console/testing_platform.h"
 #include "game/machine.h"
 
@@ -38,32 +38,24 @@ constexpr std::uint8_t first_token = 0x80;
 // Typed characters, or an extended key when `typed` is empty.
 struct Token {
     std::string_view typed;
-    std::uint8_t scan;
+    console::PcKey key;
     std::uint8_t weight;
 };
 
-// The PC scan codes of the extended keys in the table.
-namespace scan {
-constexpr std::uint8_t left_arrow = 75;
-constexpr std::uint8_t right_arrow = 77;
-constexpr std::uint8_t up_arrow = 72;
-constexpr std::uint8_t down_arrow = 80;
-constexpr std::uint8_t home = 71;
-constexpr std::uint8_t del = 83;
-constexpr std::uint8_t f1 = 59;
-}  // namespace scan
+constexpr console::PcKey none{};
 
 // clang-format off
 constexpr Token tokens[] = {
-    {"0", 0, 4},    {"1", 0, 4},   {"2", 0, 4},   {"3", 0, 4},    {"4", 0, 4},
-    {"5", 0, 4},    {"6", 0, 4},   {"7", 0, 4},   {"8", 0, 4},    {"9", 0, 4},
-    {"\r", 0, 24},  {"ano", 0, 6}, {"ne", 0, 6},  {" ", 0, 6},    {"\b", 0, 6},
-    {"\x1b", 0, 4}, {"a", 0, 2},   {"n", 0, 2},   {"o", 0, 2},    {"e", 0, 2},
-    {"-", 0, 2},    {".", 0, 2},   {",", 0, 2},   {"\"", 0, 2},   {"&H", 0, 2},
-    {"918", 0, 2},  {"500", 0, 2}, {"1e39", 0, 1},
-    {"", scan::left_arrow, 4}, {"", scan::right_arrow, 2}, {"", scan::up_arrow, 2},
-    {"", scan::down_arrow, 2}, {"", scan::home, 1},        {"", scan::del, 1},
-    {"", scan::f1, 1},
+    {"0", none, 4},    {"1", none, 4},   {"2", none, 4},   {"3", none, 4},    {"4", none, 4},
+    {"5", none, 4},    {"6", none, 4},   {"7", none, 4},   {"8", none, 4},    {"9", none, 4},
+    {"\r", none, 24},  {"ano", none, 6}, {"ne", none, 6},  {" ", none, 6},    {"\b", none, 6},
+    {"\x1b", none, 4}, {"a", none, 2},   {"n", none, 2},   {"o", none, 2},    {"e", none, 2},
+    {"-", none, 2},    {".", none, 2},   {",", none, 2},   {"\"", none, 2},   {"&H", none, 2},
+    {"918", none, 2},  {"500", none, 2}, {"1e39", none, 1},
+    {"", console::pc_key::left, 4},      {"", console::pc_key::right, 2},
+    {"", console::pc_key::up, 2},        {"", console::pc_key::down, 2},
+    {"", console::pc_key::home, 1},      {"", console::pc_key::del, 1},
+    {"", console::function_key(1), 1},
 };
 // clang-format on
 
@@ -100,7 +92,7 @@ void add_keys(std::uint8_t byte, std::vector<KeyCode>& keys) {
     }
     const Token& token = tokens[token_of_byte[byte - first_token]];
     if (token.typed.empty()) {
-        keys.push_back(KeyCode::extended(token.scan));
+        keys.push_back(token.key.with(console::Modifier::none));
     }
     for (const char typed : token.typed) {
         keys.push_back(KeyCode::of_character(static_cast<std::uint8_t>(typed)));

@@ -18,7 +18,7 @@
 #include "check_invariant.h"
 #include "check_screen.h"
 #include "console/console.h"
-#include "console/key_code.h"
+#include "console/pc_keyboard.h"
 #include "console/line_input.h"
 #include "console/screen.h"
 #include "console/testing_platform.h"
@@ -73,7 +73,7 @@ std::vector<std::string> expected_lines(const std::vector<KeyCode>& keys) {
     constexpr KeyCode enter = KeyCode::of_character(13);
     constexpr KeyCode escape = KeyCode::of_character(27);
     constexpr KeyCode backspace = KeyCode::of_character(8);
-    constexpr KeyCode left_arrow = KeyCode::extended(console::scan::left_arrow);
+    constexpr KeyCode left_arrow = console::pc_key::left.with(console::Modifier::none);
     std::vector<std::string> lines;
     std::string line;
     for (const KeyCode key : keys) {

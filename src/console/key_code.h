@@ -16,9 +16,4 @@ struct KeyCode {
     friend constexpr bool operator==(KeyCode, KeyCode) = default;
 };
 
-// Scan codes of the PC keyboard that the console itself looks at.
-namespace scan {
-inline constexpr std::uint8_t left_arrow = 75;
-}
-
 }  // namespace console

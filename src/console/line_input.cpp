@@ -2,14 +2,12 @@
 #include "console/line_input.h"
 
 #include "console/parse_number.h"
+#include "console/pc_keyboard.h"
 
 namespace console {
 
 namespace {
 
-constexpr std::uint8_t backspace = 8;
-constexpr std::uint8_t escape = 27;
-constexpr std::uint8_t enter = 13;
 constexpr std::uint8_t erase_step = 29;  // cursor left
 constexpr std::uint8_t first_printable = 32;
 constexpr std::uint8_t last_printable = 126;
@@ -17,22 +15,22 @@ constexpr std::uint8_t last_printable = 126;
 enum class EditAction { type, erase, erase_line, finish, ignore };
 
 EditAction action_for(KeyCode key) {
+    if (key == pc_key::left.with(Modifier::none)) {
+        return EditAction::erase;
+    }
     if (key.is_extended()) {
-        return key.scan == scan::left_arrow ? EditAction::erase : EditAction::ignore;
+        return EditAction::ignore;
     }
     if (key.character >= first_printable && key.character <= last_printable) {
         return EditAction::type;
     }
-    switch (key.character) {
-        case backspace:
-            return EditAction::erase;
-        case escape:
-            return EditAction::erase_line;
-        case enter:
-            return EditAction::finish;
-        default:
-            return EditAction::ignore;
+    if (key == pc_key::backspace.with(Modifier::none)) {
+        return EditAction::erase;
     }
+    if (key == pc_key::escape.with(Modifier::none)) {
+        return EditAction::erase_line;
+    }
+    return key == pc_key::enter.with(Modifier::none) ? EditAction::finish : EditAction::ignore;
 }
 
 bool is_blank(char character) {

@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/pc_keyboard.h"
 #include "console/testing_platform.h"
 #include "console/testing_screen.h"
 
 namespace console {
 namespace {
 
-constexpr KeyCode left_arrow = KeyCode::extended(scan::left_arrow);
+constexpr KeyCode left_arrow = pc_key::left.with(Modifier::none);
 constexpr KeyCode right_arrow = KeyCode::extended(77);
 constexpr KeyCode delete_key = KeyCode::extended(83);
 constexpr KeyCode backspace = KeyCode::of_character(8);

@@ -23,6 +23,8 @@ TEST(CommandLine, TakesNoArgumentsAndAnswersHelpAndVersion) {
         {{"--"}, Request::refuse, "unrecognised option '--'"},
         {{"42"}, Request::refuse, "unexpected argument '42'"},
         {{"--help", "extra"}, Request::refuse, "unexpected argument 'extra'"},
+        {{"-s", "42"}, Request::refuse, "unrecognised option '-s'"},
+        {{"42", "-s"}, Request::refuse, "unexpected argument '42'"},
     };
     for (const Case& c : cases) {
         const CommandLine line = read_command_line(c.arguments);
