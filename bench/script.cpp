@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "e2e/harness/expected_games.h"
+#include "games/reader/expected_games.h"
 #include "e2e/harness/game_texts.h"
 
 namespace bench {
@@ -42,7 +42,7 @@ Script game_script(std::string name, std::string description, std::vector<Line> 
 // The rows of one expected screen, each but the last followed by CR LF.
 std::size_t screen_text_floor(std::string_view screen) {
     constexpr std::size_t line_end = 2;
-    const auto& rows = e2e::ExpectedGames::shared().rows(screen);
+    const auto& rows = games::ExpectedGames::shared().rows(screen);
     std::size_t bytes = (rows.size() - 1) * line_end;
     for (const std::string& row : rows) {
         bytes += row.size();

@@ -97,4 +97,13 @@ std::string ExpectedScreen::difference(const TerminalEmulator& terminal) const {
     return out;
 }
 
+ExpectedScreen expected_screen(std::string_view name, CursorPosition cursor) {
+    return ExpectedScreen(games::ExpectedGames::shared().rows(name), cursor);
+}
+
+ExpectedScreen expected_screen_of(const games::Step& step) {
+    const ExpectedScreen whole = expected_screen(step.screen, step.cursor);
+    return step.kind == games::StepKind::at ? whole.up_to(step.cursor) : whole;
+}
+
 }  // namespace e2e

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/harness/terminal_emulator.h"
+#include "games/reader/expected_games.h"
 
 namespace e2e {
 
@@ -49,5 +50,10 @@ class ExpectedScreen {
     CursorPosition m_cursor;
     CursorLook m_look;
 };
+
+// The expected games' screen of that name, the cursor at `cursor`.
+ExpectedScreen expected_screen(std::string_view name, CursorPosition cursor);
+// The screen a step of an expected game waits for.
+ExpectedScreen expected_screen_of(const games::Step& step);
 
 }  // namespace e2e

@@ -108,18 +108,17 @@ struct Wait {
 // One step; `wait` and `typed_before` carry what the steps after need.
 ::testing::AssertionResult play_step(PtySession& session, const Step& step, std::size_t variant,
                                      Wait& wait, std::size_t& typed_before) {
-    const ExpectedGames& games = ExpectedGames::shared();
     switch (step.kind) {
         case StepKind::at:
-            wait = {games.screen(step.screen, step.cursor), {}};
-            return shows(session, games.screen_of(step));
+            wait = {expected_screen(step.screen, step.cursor), {}};
+            return shows(session, expected_screen_of(step));
         case StepKind::shows:
-            return shows(session, games.screen_of(step));
+            return shows(session, expected_screen_of(step));
         case StepKind::ended: {
             if (auto ended = ends_with_status_0(session); !ended) {
                 return ended;
             }
-            if (auto left = shows(session, games.screen_of(step)); !left) {
+            if (auto left = shows(session, expected_screen_of(step)); !left) {
                 return left << "the screen the run left";
             }
             return terminal_given_back(session);

@@ -10,12 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/harness/expected_games.h"
 #include "e2e/harness/expected_screen.h"
 #include "e2e/harness/game_texts.h"
 #include "e2e/harness/pty_session.h"
 
 namespace e2e {
+
+using games::ExpectedGames;
+using games::GameRun;
+using games::Step;
+using games::StepKind;
 
 // blikotary in an xterm window of that size.
 PtyOptions game_options(int rows = 25, int columns = 80);

@@ -7,9 +7,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "e2e/harness/expected_games.h"
+#include "e2e/harness/expected_screen.h"
 
 namespace e2e {
+
+using games::GameRun;
+using games::Step;
+using games::StepKind;
 
 namespace {
 
@@ -44,7 +48,7 @@ std::span<const Reply> prefix_to(std::span<const Reply> game, Prompt prompt) {
 Prompt prompt_at(const Step& step) {
     std::string shown = step.text;
     if (step.kind == StepKind::at) {
-        const auto& rows = ExpectedGames::shared().rows(step.screen);
+        const auto& rows = games::ExpectedGames::shared().rows(step.screen);
         const auto row = static_cast<std::size_t>(step.cursor.row - 1);
         shown = row < rows.size() ? rows[row] : std::string();
         shown.resize(static_cast<std::size_t>(step.cursor.column - 1), ' ');
@@ -76,17 +80,17 @@ std::vector<Reply> replies_of(const GameRun& run) {
 }  // namespace
 
 std::span<const Reply> short_game() {
-    static const std::vector<Reply> replies = replies_of(ExpectedGames::shared().run("short_game"));
+    static const std::vector<Reply> replies = replies_of(games::ExpectedGames::shared().run("short_game"));
     return replies;
 }
 
 std::span<const Reply> lost_game() {
-    static const std::vector<Reply> replies = replies_of(ExpectedGames::shared().run("lost_game"));
+    static const std::vector<Reply> replies = replies_of(games::ExpectedGames::shared().run("lost_game"));
     return replies;
 }
 
 ExpectedScreen title_screen() {
-    return ExpectedGames::shared().screen("title_and_seed", {4, 3}).up_to({4, 3});
+    return expected_screen("title_and_seed", {4, 3}).up_to({4, 3});
 }
 
 std::string_view prompt_text(Prompt prompt) {

@@ -6,16 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "games/reader/cursor_position.h"
+
 struct VTerm;
 struct VTermScreen;
 
 namespace e2e {
 
-struct CursorPosition {
-    int row = 1;  // counted from 1, like the console
-    int column = 1;
-    friend constexpr bool operator==(CursorPosition, CursorPosition) = default;
-};
+using games::CursorPosition;
 
 // What libvterm reports through its callbacks.
 struct EmulatorEvents {

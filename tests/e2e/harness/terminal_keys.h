@@ -7,9 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/harness/expected_games.h"
+#include "games/reader/expected_games.h"
 
 namespace e2e {
+
+using games::GameRun;
+using games::Key;
+using games::Step;
 
 struct Encoding {
     std::string_view name;  // a valid test name

@@ -1,15 +1,17 @@
 // ExpectedGames: the runs both editions of the game are held to, read from the
 // files of tests/games (their README describes the format): the named screens
-// and, for each run, the steps that play it.
+// and, for each run, the steps that play it. The one reader of those files: the
+// model's transcripts, the terminal's end-to-end tests and, through the JSON it
+// writes, the page's tests all play what it reads.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "e2e/harness/expected_screen.h"
+#include "games/reader/cursor_position.h"
 
-namespace e2e {
+namespace games {
 
 enum class StepKind { at, shows, ended, prompt, answer, type, ahead };
 
@@ -35,6 +37,11 @@ struct GameRun {
     std::vector<Step> steps;
 };
 
+struct NamedScreen {
+    std::string name;
+    std::vector<std::string> rows;
+};
+
 class ExpectedGames {
   public:
     // Reads every .txt file of `folder`; a fault throws, naming file and line.
@@ -42,20 +49,14 @@ class ExpectedGames {
     // The games of the folder the tests were built with, read once.
     static const ExpectedGames& shared();
 
-    // The screen's rows, as ExpectedScreen takes them.
+    // The screen's rows from row 1 down, blanks at their ends left out;
+    // rows not written are blank.
     const std::vector<std::string>& rows(std::string_view screen) const;
-    ExpectedScreen screen(std::string_view name, CursorPosition cursor) const;
-    // The screen a step waits for.
-    ExpectedScreen screen_of(const Step& step) const;
+    const std::vector<NamedScreen>& screens() const { return m_screens; }
     const GameRun& run(std::string_view name) const;
     const std::vector<GameRun>& runs() const { return m_runs; }
 
   private:
-    struct NamedScreen {
-        std::string name;
-        std::vector<std::string> rows;
-    };
-
     void read_file(const std::string& path);
     void check_references() const;
 
@@ -63,4 +64,4 @@ class ExpectedGames {
     std::vector<GameRun> m_runs;
 };
 
-}  // namespace e2e
+}  // namespace games

@@ -1,6 +1,6 @@
 // ExpectedGames: a file is read line by line; a run written with `for` is one
 // run per key, each reading the same steps with its own key for {key}.
-#include "e2e/harness/expected_games.h"
+#include "games/reader/expected_games.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace e2e {
+namespace games {
 
 namespace {
 
@@ -273,15 +273,6 @@ const std::vector<std::string>& ExpectedGames::rows(std::string_view screen) con
     return found->rows;
 }
 
-ExpectedScreen ExpectedGames::screen(std::string_view name, CursorPosition cursor) const {
-    return ExpectedScreen(rows(name), cursor);
-}
-
-ExpectedScreen ExpectedGames::screen_of(const Step& step) const {
-    const ExpectedScreen whole = screen(step.screen, step.cursor);
-    return step.kind == StepKind::at ? whole.up_to(step.cursor) : whole;
-}
-
 const GameRun& ExpectedGames::run(std::string_view name) const {
     const auto found = std::find_if(m_runs.begin(), m_runs.end(),
                                     [&](const GameRun& run) { return run.name == name; });
@@ -291,4 +282,4 @@ const GameRun& ExpectedGames::run(std::string_view name) const {
     return *found;
 }
 
-}  // namespace e2e
+}  // namespace games
