@@ -1,17 +1,22 @@
-// Game transcripts: the whole game on the screen model, one typed answer each
-// time the game waits for a key, compared row by row with the expected screen.
+// Game transcripts: the whole game on the screen model. The expected games of
+// tests/games, which the terminal and the page play too, are played here on
+// the model; the tests after them check what only the model shows (the
+// variables, the generator, the keys left) and answers no expected game types.
 #include "game/game_flow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/pc_keyboard.h"
 #include "console/testing_platform.h"
 #include "console/testing_screen.h"
 #include "game/machine.h"
+#include "games/reader/expected_games.h"
 
 namespace game {
 namespace {
@@ -38,6 +43,152 @@ Rows screen_block(std::string_view block) {
     }
     rows.resize(console::Screen::rows);
     return rows;
+}
+
+// The PC key each key name of the expected games stands for.
+struct NamedKey {
+    std::string_view name;
+    console::PcKey key;
+};
+
+const NamedKey named_keys[] = {
+    {"Enter", console::pc_key::enter},      {"Backspace", console::pc_key::backspace},
+    {"Left", console::pc_key::left},        {"Right", console::pc_key::right},
+    {"Up", console::pc_key::up},            {"Escape", console::pc_key::escape},
+    {"Tab", console::pc_key::tab},          {"Space", console::character_key(' ')},
+    {"F1", console::function_key(1)},       {"Delete", console::pc_key::del},
+    {"Home", console::pc_key::home},        {"End", console::pc_key::end},
+    {"PageUp", console::pc_key::page_up},
+};
+
+// Types the keys of an input step; the Break key requests a break instead.
+void type_keys(console::ScriptedPlatform& platform, const std::vector<games::Key>& keys) {
+    for (const games::Key& key : keys) {
+        if (key.name.empty()) {
+            platform.type(std::string(1, key.character));
+        } else if (key.name == "Break") {
+            platform.break_requested = true;
+        } else {
+            const auto named = std::find_if(std::begin(named_keys), std::end(named_keys),
+                                            [&](const NamedKey& k) { return k.name == key.name; });
+            EXPECT_NE(named, std::end(named_keys)) << "{" << key.name << "}";
+            platform.press(named->key.with(console::Modifier::none));
+        }
+    }
+}
+
+bool is_input(games::StepKind kind) {
+    return kind == games::StepKind::answer || kind == games::StepKind::type ||
+           kind == games::StepKind::ahead;
+}
+
+// The screen a step expects, as the model's rows: at `at`, the rows above the
+// cursor as written, its own row up to the cursor, nothing below.
+Rows expected_rows(const games::Step& step) {
+    Rows rows = games::ExpectedGames::shared().rows(step.screen);
+    rows.resize(console::Screen::rows);
+    if (step.kind == games::StepKind::at) {
+        const auto row = static_cast<std::size_t>(step.cursor.row - 1);
+        rows[row].resize(std::min(rows[row].size(), static_cast<std::size_t>(step.cursor.column - 1)));
+        rows[row].erase(rows[row].find_last_not_of(' ') + 1);
+        std::fill(rows.begin() + static_cast<std::ptrdiff_t>(row) + 1, rows.end(), "");
+    }
+    return rows;
+}
+
+// Whether the model shows what `step` expects; a prompt is the text the cursor
+// waits behind, all its row holds.
+::testing::AssertionResult shows(const console::Screen& screen, const games::Step& step) {
+    const Position cursor = screen.cursor();
+    if (step.kind == games::StepKind::prompt) {
+        std::string text = step.text;
+        const int column = static_cast<int>(text.size()) + 1;
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (console::trimmed_row(screen, cursor.row) == text && cursor.column == column) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "no prompt \"" << step.text << "\" at the cursor: row " << cursor.row << " is \""
+               << console::trimmed_row(screen, cursor.row) << "\", column " << cursor.column;
+    }
+    const Rows expected = expected_rows(step);
+    const Rows shown = screen_rows(screen);
+    const Position expected_cursor{step.cursor.row, step.cursor.column};
+    if (shown == expected && cursor == expected_cursor) {
+        return ::testing::AssertionSuccess();
+    }
+    auto failure = ::testing::AssertionFailure();
+    failure << step.screen << " expected, the cursor at " << step.cursor.row << ','
+            << step.cursor.column << "; shown, the cursor at " << cursor.row << ','
+            << cursor.column << ":\n";
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        failure << (shown[row] == expected[row] ? "  |" : "! |") << shown[row] << '\n';
+    }
+    return failure;
+}
+
+// Plays an expected run on the model: at every wait for a key the next step
+// must be a wait that shows what the model shows; the input steps after it are
+// typed at once, so keys typed "ahead" are typed ahead here too.
+::testing::AssertionResult plays_on_model(const games::GameRun& run) {
+    console::ScriptedPlatform platform;
+    Machine machine{run.width, platform};
+    std::size_t next = 0;
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    const auto where = [&] { return run.group + ".txt:" + std::to_string(run.steps[next].line) + ": "; };
+    const auto type_inputs = [&] {
+        for (; next < run.steps.size() && is_input(run.steps[next].kind); ++next) {
+            type_keys(platform, run.steps[next].keys);
+            if (run.steps[next].kind == games::StepKind::answer) {
+                platform.press(console::pc_key::enter.with(console::Modifier::none));
+            }
+        }
+    };
+    platform.on_wait = [&] {
+        if (!result || next == run.steps.size()) {
+            return;  // nothing more is typed: the run stops here
+        }
+        const games::Step& step = run.steps[next];
+        if (step.kind == games::StepKind::ended) {
+            result = ::testing::AssertionFailure() << where() << "the run waits for a key";
+            return;
+        }
+        if (auto shown = shows(machine.console.screen(), step); !shown) {
+            result = ::testing::AssertionFailure() << where() << shown.message();
+            return;
+        }
+        ++next;
+        type_inputs();
+    };
+    type_inputs();
+    bool ended = false;
+    try {
+        machine.run();
+        ended = true;
+    } catch (const console::ScriptExhausted&) {
+    }
+    if (!result) {
+        return result;
+    }
+    if (ended) {
+        if (next == run.steps.size() || run.steps[next].kind != games::StepKind::ended) {
+            return ::testing::AssertionFailure() << run.name << ": the run ended before its steps did";
+        }
+        if (auto shown = shows(machine.console.screen(), run.steps[next]); !shown) {
+            return ::testing::AssertionFailure() << where() << shown.message();
+        }
+        ++next;
+    }
+    if (next != run.steps.size()) {
+        return ::testing::AssertionFailure() << where() << "not reached";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Game, PlaysEveryExpectedGame) {
+    for (const games::GameRun& run : games::ExpectedGames::shared().runs()) {
+        EXPECT_TRUE(plays_on_model(run)) << run.group << ' ' << run.name;
+    }
 }
 
 struct Transcript {
@@ -94,98 +245,13 @@ std::vector<std::string> lost_game_then(const std::string& replay) {
     return answers;
 }
 
-TEST(Game, ShortGameWonAtTheFourthAttempt) {
-    const Transcript t =
-        play({"0", "\r", "42", "\r", "500\r", "900\r", "920\r", "918", "\r", "ne", "\r"});
-    ASSERT_EQ(t.at_wait.size(), 11u);
-    EXPECT_EQ(t.at_wait[0], screen_block(R"(Blikotary - hadani cisel
-
-Chces instrukce (1=ano,0=ne)?
-? )"));
-    EXPECT_EQ(t.at_wait[3], screen_block(R"(Blikotary - hadani cisel
-
-Chces instrukce (1=ano,0=ne)?
-? 0
-
-
-
-Random Number Seed? 42)"));
-    EXPECT_EQ(t.at_wait[10], screen_block(R"(O.K. myslim si cislo.Muzes zacit hadat.
-
-Tvuj odhad = ? 500
-*
-
-Tvuj odhad = ? 900
-***
-
-Tvuj odhad = ? 920
-******
-
-Tvuj odhad = ? 918
-**************************************************!!!
-Uhadl jsi ho na  4  pokusu!! Pojd si zahrat znovu ...
-Chces (Ano,Ne) ? ne)"));
-    EXPECT_TRUE(t.ended);
-    EXPECT_EQ(t.final_screen, screen_block("")) << "any answer but ano clears the screen";
-    EXPECT_EQ(t.final_cursor, (Position{1, 1}));
-    EXPECT_EQ(t.variables.secret, 918);
-}
-
-TEST(Game, LostGameScrollsAndRevealsTheNumber) {
-    std::vector<std::string> answers{"0\r", "42\r"};
-    answers.insert(answers.end(), 14, "1\r");
-    answers.push_back("917\r");
-    answers.push_back("ne\r");
-    const Transcript t = play(answers);
-    EXPECT_EQ(t.at_wait.back(), screen_block(R"(
-Tvuj odhad = ? 1
-*
-
-Tvuj odhad = ? 1
-*
-
-Tvuj odhad = ? 1
-*
-
-Tvuj odhad = ? 1
-*
-
-Tvuj odhad = ? 1
-*
-
-Tvuj odhad = ? 1
-*
-
-Tvuj odhad = ? 917
-*******
-
-Sorry , to uz bylo  15  pokusu.Myslel jsem si cislo  918 
-Chces znovu (Ano,Ne)? )"));
-    EXPECT_TRUE(t.ended);
-    EXPECT_EQ(t.final_screen[22], "Chces znovu (Ano,Ne)? ne") << "ne leaves the screen as it is";
-    EXPECT_EQ(t.final_cursor, (Position{24, 1}));
-    EXPECT_EQ(t.variables.attempt, 16);
-}
-
+// The answer 1 is an expected game; any other answer but 0 shows them too.
 TEST(Game, InstructionsForAnyAnswerButZero) {
-    const std::string instructions = R"(Blikotary - hadani cisel
-
-Chces instrukce (1=ano,0=ne)?
-? ANSWER
-Na zacatku si vymyslim cele cislo v rozsahu  1 az  1000 
-Ty se pak pokousis toto cislo uhadnout kazdy tvuj
-odhad ja ohodnotim jednou nebo vice hvezdickama (*)
-Dostanes tim vic hvezdicek ,cim blize bude tvuj odhad
-k cislu ktere si myslim.Jedna hvezdicka znamena daleko
-sedm hvezdicek znamena tesne vedle ! Na uhadnuti cisla mas  15 pokusu
-
-
-
-Random Number Seed? )";
-    for (const std::string answer : {"1", "2", "-1", "0.5"}) {
-        std::string expected = instructions;
-        expected.replace(expected.find("ANSWER"), 6, answer);
-        EXPECT_EQ(play({answer + "\r"}).final_screen, screen_block(expected)) << answer;
+    const std::string first_line = "Na zacatku si vymyslim cele cislo v rozsahu  1 az  1000";
+    for (const std::string answer : {"2", "-1", "0.5"}) {
+        const Transcript t = play({answer + "\r"});
+        EXPECT_EQ(t.final_screen[4], first_line) << answer;
+        EXPECT_EQ(t.final_screen[13], "Random Number Seed?") << answer;
     }
     for (const std::string answer : {"0", "", "ne", "ano"}) {
         EXPECT_EQ(play({answer + "\r"}).final_screen[7], "Random Number Seed?") << answer;
@@ -208,6 +274,7 @@ Random Number Seed? )"));
     EXPECT_EQ(t.at_wait[6][2], "Tvuj odhad = ? 1") << "the seed 0 gives the secret 1";
     EXPECT_EQ(t.at_wait[6][3], "**************************************************!!!");
 }
+
 
 TEST(Game, ReplayAnswersAreComparedExactly) {
     struct Case {
@@ -233,6 +300,12 @@ TEST(Game, ReplayAnswersAreComparedExactly) {
     }
 }
 
+TEST(Game, FifteenWrongAttemptsLeaveTheCounterAtSixteen) {
+    const Transcript t = play(lost_game_then("ne"));
+    EXPECT_TRUE(t.ended);
+    EXPECT_EQ(t.variables.attempt, 16);
+}
+
 TEST(Game, WinAtTheFifteenthAttemptIsAWin) {
     std::vector<std::string> answers{"0\r", "0\r"};
     for (int guess = 2; guess <= 15; ++guess) answers.push_back(std::to_string(guess) + "\r");
@@ -241,37 +314,22 @@ TEST(Game, WinAtTheFifteenthAttemptIsAWin) {
     EXPECT_EQ(t.final_screen[22], "Uhadl jsi ho na  15  pokusu!! Pojd si zahrat znovu ...");
 }
 
+// The expected games report 1e39 at each check point; a negative seed and the
+// smallest guess beyond the largest single fail there as well.
 TEST(Game, ErrorReportsAtTheirCheckPoints) {
     struct Case {
         std::vector<std::string> answers;
-        std::string block;
+        std::size_t row;
+        std::string report;
     };
     const Case cases[] = {
-        {{"1e39\r"}, R"(Blikotary - hadani cisel
-
-Chces instrukce (1=ano,0=ne)?
-? 1e39
-
-Error 6  at pgm-ctr: 66 )"},
-        {{"0\r", "1e39\r"}, R"(
-Error 6  at pgm-ctr: 198 )"},
-        {{"0\r", "-1e39\r"}, R"(
-Error 6  at pgm-ctr: 198 )"},
-        {{"0\r", "42\r", "1e39\r"}, R"(O.K. myslim si cislo.Muzes zacit hadat.
-
-Tvuj odhad = ? 1e39
-
-Error 6  at pgm-ctr: 282 )"},
-        {{"0\r", "42\r", "3.4028236E38\r"}, R"(O.K. myslim si cislo.Muzes zacit hadat.
-
-Tvuj odhad = ? 3.4028236E38
-
-Error 6  at pgm-ctr: 282 )"},
+        {{"0\r", "-1e39\r"}, 1, "Error 6  at pgm-ctr: 198"},
+        {{"0\r", "42\r", "3.4028236E38\r"}, 4, "Error 6  at pgm-ctr: 282"},
     };
     for (const Case& c : cases) {
         const Transcript t = play(c.answers);
         EXPECT_TRUE(t.ended) << c.answers.back();
-        EXPECT_EQ(t.final_screen, screen_block(c.block)) << c.answers.back();
+        EXPECT_EQ(t.final_screen[c.row], c.report) << c.answers.back();
     }
 }
 
@@ -284,12 +342,6 @@ TEST(Game, LargestSingleAndTinyGuessesAreRatedWithoutAnError) {
     EXPECT_EQ(t.variables.guess, 0);
 }
 
-TEST(Game, SpaceTypedAheadOfAnAttemptEndsTheProgramAtOnce) {
-    const Transcript t = play({"0\r", "42\r "});
-    EXPECT_TRUE(t.ended);
-    EXPECT_EQ(t.final_screen, screen_block("O.K. myslim si cislo.Muzes zacit hadat."));
-}
-
 TEST(Game, OtherKeyTypedAheadIsTakenByThePoll) {
     const Transcript t = play({"0\r", "42\r5", "00\r", "918abc\r"});
     EXPECT_EQ(t.final_screen[2], "Tvuj odhad = ? 00") << "the poll took the 5";
@@ -298,13 +350,13 @@ TEST(Game, OtherKeyTypedAheadIsTakenByThePoll) {
     EXPECT_EQ(t.final_screen[7], "Uhadl jsi ho na  2  pokusu!! Pojd si zahrat znovu ...");
 }
 
-TEST(Game, BreakAtTheSeedPromptLeavesTheTypedPartAndTheGenerator) {
+// What the screen shows of a break is an expected game; the model also shows
+// the generator left as it was and the keys typed ahead gone.
+TEST(Game, BreakAtTheSeedPromptLeavesTheGeneratorAndDiscardsTypedKeys) {
     const Transcript t = play({"0\r", "4", "zz"}, [](std::size_t wait, bool& flag) {
         if (wait == 2) flag = true;
     });
     EXPECT_TRUE(t.ended);
-    EXPECT_EQ(t.final_screen[7], "Random Number Seed? 4");
-    EXPECT_EQ(t.final_cursor, (Position{8, 22}));
     EXPECT_EQ(t.generator_state, numbers::RandomGenerator::start_state);
     EXPECT_EQ(t.keys_left, 0u) << "a break discards the keys typed ahead";
 }
