@@ -1,7 +1,8 @@
-// Whole games played through the renderer, every frame recorded: the bytes
-// must stay exactly those recorded in testdata/, so that making frames cheaper
-// never changes what the terminal is sent. Set BLIKOTARY_RECORD_SESSIONS=1 to
-// write the recordings anew (and review their diff).
+// Whole games played through the renderer, every frame recorded: each frame
+// must show on an independent terminal exactly what its recording in
+// testdata/ shows, in no more bytes, so that a renderer that writes less
+// passes and one that shows anything else fails, naming the frame. Set
+// BLIKOTARY_RECORD_SESSIONS=1 to write the recordings anew (and review them).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,13 +15,16 @@
 
 #include "console/pc_keyboard.h"
 #include "console/run_end.h"
+#include "e2e/harness/terminal_emulator.h"
 #include "game/machine.h"
 #include "platform/renderer.h"
 
-namespace platform {
+namespace e2e {
 namespace {
 
 using console::KeyCode;
+using platform::Renderer;
+using platform::TerminalSize;
 
 // Keys typed together, so the program takes them all before it presents; the
 // window has `size` while they are typed.
@@ -59,6 +63,7 @@ class RecordingPlatform final : public console::Platform {
     void present(const console::Screen& screen) override {
         std::string frame;
         m_renderer.render(screen, m_size, frame);
+        m_frames.push_back({frame, m_size});
         for (const char byte : frame) {
             const auto code = static_cast<unsigned char>(byte);
             if (code < 32 || code == '\\' || code >= 127) {
@@ -78,6 +83,12 @@ class RecordingPlatform final : public console::Platform {
     }
 
     const std::string& recording() const { return m_recording; }
+    // Every frame as written, with the size of the window it was written to.
+    struct Frame {
+        std::string bytes;
+        TerminalSize size;
+    };
+    const std::vector<Frame>& frames() const { return m_frames; }
 
   private:
     Renderer m_renderer;
@@ -85,6 +96,7 @@ class RecordingPlatform final : public console::Platform {
     std::deque<KeyCode> m_keys;
     TerminalSize m_size{25, 80};
     std::string m_recording;
+    std::vector<Frame> m_frames;
 };
 
 // Builds the batches of a session: each key of a text typed on its own, or
@@ -173,7 +185,7 @@ std::deque<Batch> long_session(TerminalSize size) {
 }
 
 std::string recording_path(std::string_view name) {
-    return std::string(BLIKOTARY_PLATFORM_TESTDATA) + "/" + std::string(name) + ".frames";
+    return std::string(RECORDED_SESSIONS) + "/" + std::string(name) + ".frames";
 }
 
 std::string read_file(const std::string& path) {
@@ -183,15 +195,29 @@ std::string read_file(const std::string& path) {
     return text.str();
 }
 
+// A recorded frame as its bytes: "\\xNN" stands for the byte NN.
+std::string unescaped(std::string_view line) {
+    std::string bytes;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '\\' && at + 3 < line.size() && line[at + 1] == 'x') {
+            bytes += static_cast<char>(std::stoi(std::string(line.substr(at + 2, 2)), nullptr, 16));
+            at += 3;
+        } else {
+            bytes += line[at];
+        }
+    }
+    return bytes;
+}
+
 struct SessionCase {
     std::string_view name;
     int width;
     TerminalSize size;
 };
 
-class RendererSessionTest : public ::testing::TestWithParam<SessionCase> {};
+class RecordedSessionTest : public ::testing::TestWithParam<SessionCase> {};
 
-TEST_P(RendererSessionTest, FramesAreTheRecordedOnesByteForByte) {
+TEST_P(RecordedSessionTest, EveryFrameShowsWhatItsRecordingShowsInNoMoreBytes) {
     const SessionCase& session = GetParam();
     RecordingPlatform platform(session.width, long_session(session.size));
     game::Machine machine(session.width, platform);
@@ -204,27 +230,42 @@ TEST_P(RendererSessionTest, FramesAreTheRecordedOnesByteForByte) {
     if (std::getenv("BLIKOTARY_RECORD_SESSIONS") != nullptr) {
         std::ofstream(path, std::ios::binary) << platform.recording();
     }
-    const std::string recorded = read_file(path);
-    ASSERT_FALSE(recorded.empty()) << "no recording at " << path;
-    // Frame by frame, so that a difference names its frame.
-    std::istringstream expected(recorded);
-    std::istringstream actual(platform.recording());
-    std::string expected_frame;
-    std::string actual_frame;
-    int frame = 0;
-    while (std::getline(expected, expected_frame)) {
-        ++frame;
-        ASSERT_TRUE(std::getline(actual, actual_frame)) << "frame " << frame << " is missing";
-        ASSERT_EQ(actual_frame, expected_frame) << "frame " << frame;
+    std::istringstream recorded(read_file(path));
+    std::vector<std::string> recorded_frames;
+    for (std::string line; std::getline(recorded, line);) {
+        recorded_frames.push_back(unescaped(line));
     }
-    EXPECT_FALSE(std::getline(actual, actual_frame)) << "more frames than recorded";
-    EXPECT_GT(frame, 300);
+    ASSERT_GT(recorded_frames.size(), 300u) << "no recording at " << path;
+    ASSERT_EQ(platform.frames().size(), recorded_frames.size()) << "one frame per wait for a key";
+    // Both fed, frame by frame, to terminals of the window's size at the time.
+    const TerminalSize start = session.size;
+    TerminalEmulator as_recorded(start.rows, start.columns);
+    TerminalEmulator as_written(start.rows, start.columns);
+    std::size_t recorded_bytes = 0;
+    std::size_t written_bytes = 0;
+    for (std::size_t index = 0; index < recorded_frames.size(); ++index) {
+        const auto& [bytes, size] = platform.frames()[index];
+        if (size.rows != as_written.rows() || size.columns != as_written.columns()) {
+            as_recorded.resize(size.rows, size.columns);
+            as_written.resize(size.rows, size.columns);
+        }
+        as_recorded.feed(recorded_frames[index]);
+        as_written.feed(bytes);
+        ASSERT_EQ(as_written.dump(), as_recorded.dump()) << "frame " << index + 1;
+        ASSERT_EQ(as_written.cursor(), as_recorded.cursor()) << "frame " << index + 1;
+        ASSERT_EQ(as_written.cursor_visible(), as_recorded.cursor_visible()) << "frame " << index + 1;
+        EXPECT_LE(bytes.size(), recorded_frames[index].size()) << "frame " << index + 1;
+        recorded_bytes += recorded_frames[index].size();
+        written_bytes += bytes.size();
+    }
+    RecordProperty("recorded_bytes", static_cast<int>(recorded_bytes));
+    RecordProperty("written_bytes", static_cast<int>(written_bytes));
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, RendererSessionTest,
+INSTANTIATE_TEST_SUITE_P(Widths, RecordedSessionTest,
                          ::testing::Values(SessionCase{"session_80", 80, {25, 80}},
                                            SessionCase{"session_40", 40, {25, 50}}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
-}  // namespace platform
+}  // namespace e2e
