@@ -30,9 +30,11 @@ INSTALL_PACKAGES := scripts/install_packages.sh
 WEB_TESTS        := src/web/tests
 SITE             := $(abspath $(BUILD))/web/site
 EMSCRIPTEN_TOOLCHAIN := /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+GAMES_JSON       := $(abspath $(BUILD))/games/expected_games.json
+GAMES_READER     := tests/games/reader
 
 .PHONY: play test test-packages release debug asan install uninstall package bench fuzzers fuzz \
-        web serve web-test-packages web-test-debian web-test screenshot clean
+        web serve games-json web-test-packages web-test-debian web-test screenshot clean
 
 play: release
 	@$(BUILD)/release/src/blikotary
@@ -86,7 +88,8 @@ bench:
 	@cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBLIKOTARY_BENCH=ON >/dev/null
 	@terminal=0; cmake --build $(BUILD)/bench --target run_benchmarks || terminal=1; \
 	    $(MAKE) --no-print-directory web web-test-packages && \
-	    BLIKOTARY_SITE=$(SITE) node bench/web_budgets.mjs && exit $$terminal
+	    $(MAKE) --no-print-directory games-json && \
+	    BLIKOTARY_SITE=$(SITE) BLIKOTARY_GAMES=$(GAMES_JSON) node bench/web_budgets.mjs && exit $$terminal
 
 fuzzers:
 	@$(INSTALL_PACKAGES) "the fuzzers" $(GAME_PACKAGES) $(FUZZ_PACKAGES)
@@ -111,6 +114,18 @@ serve: web
 	@echo "The page: http://127.0.0.1:$(PORT)/ (Ctrl-C stops the server)"
 	@python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web/site $(PORT)
 
+# The expected games as their one reader reads them, for the page's tests and
+# budgets: a native program of the reader's two files, run at build time.
+games-json: $(GAMES_JSON)
+
+$(GAMES_JSON): $(wildcard tests/games/*.txt) $(wildcard $(GAMES_READER)/*.cpp $(GAMES_READER)/*.h)
+	@$(INSTALL_PACKAGES) "the expected games" $(GAME_PACKAGES)
+	@mkdir -p $(dir $@)
+	@g++ -std=c++20 -O1 -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror -Itests \
+	    -DEXPECTED_GAMES='"$(abspath tests/games)"' $(GAMES_READER)/expected_games.cpp \
+	    $(GAMES_READER)/games_json.cpp -o $(dir $@)expected_games_json
+	@$(dir $@)expected_games_json > $@.new && mv $@.new $@
+
 # The node packages of the browser tests, exactly as the committed lock file
 # has them, installed again whenever it changes. Debian's node comes without
 # npm, which is a package of its own there.
@@ -124,12 +139,12 @@ web-test-debian:
 	@command -v npm >/dev/null || $(INSTALL_PACKAGES) "the browser tests" npm
 
 # The page's tests in headless Chromium, on the page make web builds.
-web-test: web web-test-packages
-	@cd $(WEB_TESTS) && BLIKOTARY_SITE=$(SITE) node --test
+web-test: web web-test-packages games-json
+	@cd $(WEB_TESTS) && BLIKOTARY_SITE=$(SITE) BLIKOTARY_GAMES=$(GAMES_JSON) node --test
 
 # doc/screenshot.png: the page in the middle of the sample game.
-screenshot: web web-test-packages
-	@BLIKOTARY_SITE=$(SITE) node $(WEB_TESTS)/screenshot.mjs
+screenshot: web web-test-packages games-json
+	@BLIKOTARY_SITE=$(SITE) BLIKOTARY_GAMES=$(GAMES_JSON) node $(WEB_TESTS)/screenshot.mjs
 
 clean:
 	rm -rf $(BUILD)
