@@ -3,6 +3,7 @@
 // width, steps: [{kind, line, screen, cursor: {row, column}, text, keys}]}]},
 // a key being {"character": c} or {"name": n}. The page is thus held to the
 // games exactly as the terminal is, with no second reader of their files.
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -34,6 +35,21 @@ std::string quoted(std::string_view text) {
     return out + '"';
 }
 
+// The items of `items`, each as `json` writes it, between brackets.
+template <typename Items, typename Json>
+std::string list(const Items& items, Json json, const char* separator = ",") {
+    std::string out = "[";
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        out += (index == 0 ? "" : separator) + json(items[index]);
+    }
+    return out + "]";
+}
+
+std::string key_json(const games::Key& key) {
+    return key.name.empty() ? "{\"character\":" + quoted(std::string(1, key.character)) + "}"
+                            : "{\"name\":" + quoted(key.name) + "}";
+}
+
 std::string step_json(const games::Step& step) {
     std::string out = "{\"kind\":" + std::string(quoted(kind_names[static_cast<int>(step.kind)])) +
                       ",\"line\":" + std::to_string(step.line);
@@ -51,15 +67,7 @@ std::string step_json(const games::Step& step) {
         case StepKind::answer:
         case StepKind::type:
         case StepKind::ahead: {
-            out += ",\"text\":" + quoted(step.text) + ",\"keys\":[";
-            const char* separator = "";
-            for (const games::Key& key : step.keys) {
-                out += separator;
-                out += key.name.empty() ? "{\"character\":" + quoted(std::string(1, key.character)) + "}"
-                                        : "{\"name\":" + quoted(key.name) + "}";
-                separator = ",";
-            }
-            out += "]";
+            out += ",\"text\":" + quoted(step.text) + ",\"keys\":" + list(step.keys, key_json);
             break;
         }
     }
@@ -72,32 +80,20 @@ int main() {
     try {
         const games::ExpectedGames& games = games::ExpectedGames::shared();
         std::string out = "{\"screens\":{";
-        const char* separator = "";
-        for (const games::NamedScreen& screen : games.screens()) {
-            out += separator + quoted(screen.name) + ":[";
-            const char* row_separator = "";
-            for (const std::string& row : screen.rows) {
-                out += row_separator + quoted(row);
-                row_separator = ",";
-            }
-            out += "]";
-            separator = ",\n";
+        for (std::size_t index = 0; index < games.screens().size(); ++index) {
+            const games::NamedScreen& screen = games.screens()[index];
+            out += (index == 0 ? "" : ",\n") + quoted(screen.name) + ":" + list(screen.rows, quoted);
         }
-        out += "},\n\"runs\":[";
-        separator = "";
-        for (const games::GameRun& run : games.runs()) {
-            out += separator;
-            out += "{\"group\":" + quoted(run.group) + ",\"name\":" + quoted(run.name) +
-                   ",\"width\":" + std::to_string(run.width) + ",\"steps\":[";
-            const char* step_separator = "";
-            for (const games::Step& step : run.steps) {
-                out += step_separator + step_json(step);
-                step_separator = ",\n";
-            }
-            out += "]}";
-            separator = ",\n";
-        }
-        out += "]}\n";
+        out += "},\n\"runs\":" +
+               list(
+                   games.runs(),
+                   [](const games::GameRun& run) {
+                       return "{\"group\":" + quoted(run.group) + ",\"name\":" + quoted(run.name) +
+                              ",\"width\":" + std::to_string(run.width) +
+                              ",\"steps\":" + list(run.steps, step_json, ",\n") + "}";
+                   },
+                   ",\n") +
+               "}\n";
         std::fwrite(out.data(), 1, out.size(), stdout);
         return 0;
     } catch (const std::exception& fault) {
