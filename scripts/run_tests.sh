@@ -77,11 +77,12 @@ ctest_stage() {
 browser_stage() {
     made browser web-test-packages || return
     made browser games-json || return
-    local log site
+    local log site games
     log=$(mktemp "${TMPDIR:-/tmp}/blikotary-browser-log.XXXXXX")
     site="$(cd "$build" && pwd)/web/site"
-    (cd src/web/tests && BLIKOTARY_SITE="$site" BLIKOTARY_GAMES="$(cd "$build" && pwd)/games/expected_games.json" \
-        node --test --test-reporter=tap) | tee "$log"
+    games="$(cd "$build" && pwd)/games/expected_games.json"
+    (cd src/web/tests && BLIKOTARY_SITE="$site" BLIKOTARY_GAMES="$games" node --test --test-reporter=tap) |
+        tee "$log"
     local browser_passed browser_failed browser_skipped
     browser_passed=$(sed -n 's/^# pass //p' "$log")
     browser_failed=$(sed -n 's/^# fail //p' "$log")
