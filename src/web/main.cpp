@@ -4,8 +4,10 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "game/machine.h"
 #include "web/page.h"
@@ -20,6 +22,10 @@ EM_JS(void, page_accept_keys, (), { blikotaryPage.acceptKeys(); });
 
 // The run the page's events go to; none between runs.
 Page* current_page = nullptr;
+
+// Where the page's script writes a key event's name and place, one after the
+// other, before it calls blikotary_key: no string is ever put on the stack.
+std::array<char, 64> key_names;
 
 void run_once() {
     Page page(page_width());
@@ -38,13 +44,25 @@ void run_once() {
 
 extern "C" {
 
-// A key event: 1 when the console takes it, else 0.
-EMSCRIPTEN_KEEPALIVE int blikotary_key(const char* name, std::uint32_t character, const char* place,
-                                       unsigned modifiers) {
-    if (web::current_page == nullptr) {
+EMSCRIPTEN_KEEPALIVE char* blikotary_key_names() {
+    return web::key_names.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int blikotary_key_names_size() {
+    return static_cast<int>(web::key_names.size());
+}
+
+// A key event whose name and place the page wrote into the key names: 1 when
+// the console takes it, else 0.
+EMSCRIPTEN_KEEPALIVE int blikotary_key(unsigned name_length, std::uint32_t character,
+                                       unsigned place_length, unsigned modifiers) {
+    if (web::current_page == nullptr ||
+        name_length + place_length > web::key_names.size()) {
         return 0;
     }
-    const web::KeyEvent event{name, static_cast<char32_t>(character), place, modifiers};
+    const std::string_view names(web::key_names.data(), name_length + place_length);
+    const web::KeyEvent event{names.substr(0, name_length), static_cast<char32_t>(character),
+                              names.substr(name_length), modifiers};
     return web::current_page->receive(event) == web::Taken::yes ? 1 : 0;
 }
 

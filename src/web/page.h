@@ -1,8 +1,10 @@
 // Page: the console's platform in a browser page. Keys arrive from the page's
-// key events into a queue, the screen goes out into the page's grid, and a wait
-// for a key suspends the game until the page's next key or break.
+// key events into a queue, pasted text is typed from the page's side as the
+// console takes it, the screen goes out into the page's grid, and a wait for a
+// key suspends the game until the page's next key or break.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "console/platform.h"
 #include "console/screen.h"
 #include "web/key_event.h"
+#include "web/spoken_lines.h"
 
 namespace web {
 
@@ -27,8 +30,8 @@ class Page final : public console::Platform {
 
     int width() const { return m_width; }
 
-    // A key event of the page; when the console takes it, the browser should
-    // not act on it too.
+    // A key event of the page, decided at once; when the console takes it, the
+    // browser should not act on it too.
     Taken receive(const KeyEvent& event);
     void request_break();
 
@@ -45,6 +48,10 @@ class Page final : public console::Platform {
     // the program again.
     void await_restart();
 
+    // Keys typed one by one while the run could not take them yet, as a PC's
+    // keyboard buffer holds them; the key events beyond it are dropped.
+    static constexpr std::size_t queued_keys = 256;
+
   private:
     int m_width;
     std::deque<console::KeyCode> m_keys;
@@ -55,6 +62,7 @@ class Page final : public console::Platform {
     // stamped no later still show what they did.
     std::optional<std::uint64_t> m_seen_changes;
     std::string m_row_text;
+    SpokenLines m_spoken;
 };
 
 }  // namespace web
