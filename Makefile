@@ -1,5 +1,5 @@
 # The front door: make play, make test, make install PREFIX=..., make uninstall,
-# make package, make bench, make fuzz, make web, make serve PORT=...,
+# make package, make bench, make fuzz, make web, make serve HOST=... PORT=...,
 # make web-test, make screenshot.
 BUILD      ?= build
 PREFIX     ?= /usr/local
@@ -8,6 +8,9 @@ SECONDS    ?= 60
 TEST_FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc)
 PORT       ?= 8080
+# make serve's address; another one (0.0.0.0, the machine's own) lets a phone
+# on the same network play.
+HOST       ?= 127.0.0.1
 # -Werror for the web edition too; make test turns it on.
 WEB_WERROR ?= OFF
 CMAKE_GEN  := -G Ninja
@@ -20,8 +23,8 @@ TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev libmpfr-dev valgrind st
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev valgrind
 PACKAGE_PACKAGES := dpkg-dev file lintian
-# Debian's Emscripten brings its system libraries prebuilt, and python3 (which
-# make serve uses) with it.
+# Debian's Emscripten brings its system libraries prebuilt, and node (which
+# make serve and the single-file page use) with it.
 WEB_PACKAGES     := cmake ninja-build emscripten
 # The browser tests, the web budgets and the screenshot drive Debian's
 # Chromium from node.
@@ -98,8 +101,9 @@ fuzz: fuzzers
 	@fuzz/run_fuzzers.sh $(BUILD)/fuzz $(SECONDS)
 
 # The page: the same game compiled to WebAssembly, in $(BUILD)/web/site, a
-# folder any static web server can serve. Emscripten's linker finds its
-# JavaScript parser (acorn) only through NODE_PATH.
+# folder any static web server can serve, and $(BUILD)/web/blikotary.html, the
+# same page in one file that plays when opened from disk. Emscripten's linker
+# finds its JavaScript parser (acorn) only through NODE_PATH.
 web: export NODE_PATH := /usr/share/nodejs
 web:
 	@$(INSTALL_PACKAGES) "the web edition" $(WEB_PACKAGES)
@@ -108,8 +112,7 @@ web:
 	@cmake --build $(BUILD)/web
 
 serve: web
-	@echo "The page: http://127.0.0.1:$(PORT)/ (Ctrl-C stops the server)"
-	@python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web/site $(PORT)
+	@node src/web/serve.mjs $(SITE) $(HOST) $(PORT)
 
 # The node packages of the browser tests, exactly as the committed lock file
 # has them, installed again whenever it changes. Debian's node comes without

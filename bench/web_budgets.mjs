@@ -8,7 +8,7 @@ import zlib from 'node:zlib';
 
 import {ExpectedGames} from '../src/web/tests/expected_games.mjs';
 import {launchBrowser, PageSession, play, siteFolder} from '../src/web/tests/page_session.mjs';
-import {StaticServer} from '../src/web/tests/static_server.mjs';
+import {StaticServer} from '../src/web/static_server.mjs';
 
 const loads = 15;
 const idleMilliseconds = 3000;

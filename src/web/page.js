@@ -357,9 +357,10 @@ var blikotaryPage = (function () {
     var name = character ? '' : event.key;
     if (send(name, character, event.code, modifiersOf(event, character), event.timeStamp)) {
       event.preventDefault();
-      // Typing for the game leaves the buttons.
+      // Typing for the game leaves the buttons, for the grid: the next Tab
+      // reaches them again.
       if (onButton()) {
-        document.activeElement.blur();
+        display.focus({preventScroll: true});
       }
     }
   }

@@ -5,7 +5,7 @@ import {fileURLToPath} from 'node:url';
 
 import {ExpectedGames} from './expected_games.mjs';
 import {launchBrowser, PageSession, play, siteFolder} from './page_session.mjs';
-import {StaticServer} from './static_server.mjs';
+import {StaticServer} from '../static_server.mjs';
 
 const picture = fileURLToPath(new URL('../../../doc/screenshot.png', import.meta.url));
 
