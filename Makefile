@@ -24,8 +24,8 @@ FUZZ_PACKAGES    := clang libclang-rt-14-dev
 BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev valgrind
 PACKAGE_PACKAGES := dpkg-dev file lintian
 # Debian's Emscripten brings its system libraries prebuilt, and node (which
-# make serve and the single-file page use) with it.
-WEB_PACKAGES     := cmake ninja-build emscripten
+# make serve and the single-file page use) with it; terser minifies the script.
+WEB_PACKAGES     := cmake ninja-build emscripten node-terser
 # The browser tests, the web budgets and the screenshot drive Debian's
 # Chromium from node.
 WEB_TEST_PACKAGES := nodejs chromium
@@ -107,7 +107,7 @@ fuzz: fuzzers
 web: export NODE_PATH := /usr/share/nodejs
 web:
 	@$(INSTALL_PACKAGES) "the web edition" $(WEB_PACKAGES)
-	@cmake -S . -B $(BUILD)/web $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	@cmake -S . -B $(BUILD)/web $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	    -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DBLIKOTARY_WERROR=$(WEB_WERROR) >/dev/null
 	@cmake --build $(BUILD)/web
 

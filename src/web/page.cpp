@@ -1,15 +1,16 @@
 // Page: the page's script does the DOM work (page.js); this side decides what
 // changed. A wait is Emscripten's ASYNCIFY sleep, which the page wakes
 // synchronously from the event that brings a key or a break: no timer, no busy
-// loop, and the key is on the screen before the event's handler returns.
+// loop, and the key is on the screen before the event's handler returns. The
+// end of a run is a JavaScript throw through the run's frames: no C++
+// exception, so the page carries no unwinding code.
 #include "web/page.h"
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
 #include <utility>
-
-#include "console/run_end.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ EM_JS(void, page_wait_for_event, (),
       { Asyncify.handleSleep(function(wakeUp) { blikotaryPage.waitForEvent(wakeUp); }); });
 EM_JS(void, page_let_events_in, (),
       { Asyncify.handleSleep(function(wakeUp) { blikotaryPage.letEventsIn(wakeUp); }); });
-EM_JS(void, page_wait_for_restart, (),
-      { Asyncify.handleSleep(function(wakeUp) { blikotaryPage.ended(wakeUp); }); });
+EM_JS(void, page_end_run, (), { blikotaryPage.endRun(); });
 
 }  // namespace
 
@@ -44,8 +44,8 @@ Taken Page::receive(const KeyEvent& event) {
         case KeyMeaning::none:
             return Taken::no;
         case KeyMeaning::key:
-            if (m_keys.size() < queued_keys) {
-                m_keys.push_back(key.key);
+            if (m_key_count < queued_keys) {
+                m_keys[(m_first + m_key_count++) % queued_keys] = key.key;
             }
             return Taken::yes;
         case KeyMeaning::break_request:
@@ -62,9 +62,10 @@ void Page::request_break() {
 // Single keys first: a paste is taken whole within the event that brought it,
 // so no key event can come between its characters.
 std::optional<console::KeyCode> Page::next_key() {
-    if (!m_keys.empty()) {
-        const console::KeyCode key = m_keys.front();
-        m_keys.pop_front();
+    if (m_key_count > 0) {
+        const console::KeyCode key = m_keys[m_first];
+        m_first = (m_first + 1) % queued_keys;
+        --m_key_count;
         return key;
     }
     const int typed = page_next_typed();
@@ -82,13 +83,13 @@ void Page::let_typed_keys_in(const console::Screen&) {
 }
 
 void Page::wait_for_key() {
-    if (m_keys.empty() && !m_break_requested) {
+    if (m_key_count == 0 && !m_break_requested) {
         page_wait_for_event();
     }
 }
 
 void Page::discard_typed_ahead() {
-    m_keys.clear();
+    m_key_count = 0;
     page_discard_typed();
 }
 
@@ -109,9 +110,9 @@ void Page::present(const console::Screen& screen) {
     }
     m_seen_changes = screen.change_count();
     const console::Position cursor = screen.cursor();
-    m_spoken.update(m_shown_rows, cursor, screen.scroll_count(), [](std::string_view line) {
+    for (const std::string& line : m_spoken.update(m_shown_rows, cursor, screen.scroll_count())) {
         page_say(line.data(), static_cast<int>(line.size()));
-    });
+    }
     page_presented(cursor.row, cursor.column,
                    screen.cursor_visibility() == console::CursorVisibility::shown ? 1 : 0);
 }
@@ -122,11 +123,8 @@ bool Page::take_break_request() {
 
 void Page::end_run(const console::Screen& screen) {
     present(screen);
-    throw console::RunEnded{};
-}
-
-void Page::await_restart() {
-    page_wait_for_restart();
+    page_end_run();
+    std::abort();  // the page's throw never comes back
 }
 
 }  // namespace web

@@ -1,12 +1,13 @@
 // Page: the console's platform in a browser page. Keys arrive from the page's
 // key events into a queue, pasted text is typed from the page's side as the
-// console takes it, the screen goes out into the page's grid, and a wait for a
-// key suspends the game until the page's next key or break.
+// console takes it, the screen goes out into the page's grid, a wait for a key
+// suspends the game until the page's next key or break, and the end of the run
+// leaves it for the page's next one.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,12 +42,9 @@ class Page final : public console::Platform {
     void discard_typed_ahead() override;
     void present(const console::Screen& screen) override;
     bool take_break_request() override;
-    // The final screen shown, then RunEnded back to the page's loop of runs.
+    // The final screen shown, the run's frames are left to the page: it
+    // starts the next run on a stack of its own.
     [[noreturn]] void end_run(const console::Screen& screen) override;
-
-    // After the run: the final screen stays; returns once the player starts
-    // the program again.
-    void await_restart();
 
     // Keys typed one by one while the run could not take them yet, as a PC's
     // keyboard buffer holds them; the key events beyond it are dropped.
@@ -54,7 +52,10 @@ class Page final : public console::Platform {
 
   private:
     int m_width;
-    std::deque<console::KeyCode> m_keys;
+    // A ring of the keys not yet taken, the oldest at m_first.
+    std::array<console::KeyCode, queued_keys> m_keys;
+    std::size_t m_first = 0;
+    std::size_t m_key_count = 0;
     bool m_break_requested = false;
     // What each row of the grid shows; empty until this run presents it.
     std::vector<std::string> m_shown_rows;

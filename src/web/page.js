@@ -1,6 +1,6 @@
 // The page's side of the platform (src/web/page.cpp): the grid, the cursor and
 // the live region in the DOM, the key events and pasted text handed to the
-// run, the waits the run sleeps in, and the end of a run with its restart.
+// run, the waits the run sleeps in, and the start of each run and its end.
 var blikotaryPage = (function () {
   'use strict';
 
@@ -34,10 +34,14 @@ var blikotaryPage = (function () {
   // Key events that came while no run could take them yet: the first run gets
   // them as keys typed ahead.
   var early = [];
-  // Wakes the run from its wait for a key, its turn at the poll, or its end.
+  // Wakes the run from its wait for a key, or from its turn at the poll.
   var wake = null;
   var turnTaken = null;
-  var restart = null;
+  var restartable = false;
+  // The end of a run, thrown through its frames; the stack they stood on is
+  // given back to the next run.
+  var runEnded = {};
+  var runStack = 0;
   // When the end was shown: only a key pressed after it starts a new run.
   var endShownAt = 0;
   // Text pasted or typed into the input box, typed as the run takes it.
@@ -164,6 +168,28 @@ var blikotaryPage = (function () {
     wake = wakeUp;
   }
 
+  // Runs the program until it waits again, or until its run ends.
+  function resume(wakeUp) {
+    try {
+      wakeUp();
+    } catch (thrown) {
+      if (thrown !== runEnded) {
+        throw thrown;
+      }
+      stackRestore(runStack);
+      endedRun();
+    }
+  }
+
+  function startRun() {
+    runStack = stackSave();
+    resume(_blikotary_run);
+  }
+
+  function endRun() {
+    throw runEnded;
+  }
+
   // Wakes the run at once: it takes the key and is back in its next wait
   // before the event that brought the key is done.
   function wakeRun() {
@@ -171,7 +197,7 @@ var blikotaryPage = (function () {
       var wakeUp = wake;
       wake = null;
       setState('running');
-      wakeUp();
+      resume(wakeUp);
     }
   }
 
@@ -182,7 +208,7 @@ var blikotaryPage = (function () {
   turns.port1.onmessage = function () {
     var wakeUp = turnTaken;
     turnTaken = null;
-    wakeUp();
+    resume(wakeUp);
   };
 
   function letEventsIn(wakeUp) {
@@ -190,7 +216,7 @@ var blikotaryPage = (function () {
     turns.port2.postMessage(null);
   }
 
-  function endedRun(wakeUp) {
+  function endedRun() {
     cursor.hidden = true;
     blink(false);
     ended.hidden = false;
@@ -200,15 +226,14 @@ var blikotaryPage = (function () {
     accepting = false;
     discardTyped();
     endShownAt = performance.now();
-    restart = wakeUp;
+    restartable = true;
   }
 
   // A key pressed before the end was shown was typed for the run that ended.
   function startAgain(stamp) {
-    if (restart && stamp >= endShownAt) {
-      var wakeUp = restart;
-      restart = null;
-      wakeUp();
+    if (restartable && stamp >= endShownAt) {
+      restartable = false;
+      startRun();
     }
   }
 
@@ -426,6 +451,11 @@ var blikotaryPage = (function () {
     window.visualViewport.addEventListener('resize', fit);
   }
 
+  Module.onRuntimeInitialized = startRun;
+  // The single file brings its program along.
+  if (window.blikotaryProgram) {
+    Module.wasmBinary = window.blikotaryProgram;
+  }
   // Opened from disk, a browser fetches no program for the page: it says so
   // in one line instead of starting.
   if (location.protocol === 'file:' && !Module.wasmBinary) {
@@ -443,7 +473,7 @@ var blikotaryPage = (function () {
     say: say,
     waitForEvent: waitForEvent,
     letEventsIn: letEventsIn,
-    ended: endedRun,
+    endRun: endRun,
     acceptKeys: acceptKeys,
     nextTyped: nextTyped,
     discardTyped: discardTyped,

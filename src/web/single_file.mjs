@@ -27,7 +27,7 @@ html = replaced(html,
                 'crossorigin>\n', '');
 const program = read('blikotary.wasm').toString('base64');
 html = replaced(html, '<script src="blikotary.js" async></script>',
-                '<script>var Module = {wasmBinary: Uint8Array.from(atob("' + program +
-                '"), function (c) { return c.charCodeAt(0); })};</script>\n' +
+                '<script>var blikotaryProgram = Uint8Array.from(atob("' + program +
+                '"), function (c) { return c.charCodeAt(0); });</script>\n' +
                 `<script>${inline(read('blikotary.js').toString(), 'script')}</script>`);
 fs.writeFileSync(output, html);

@@ -30,8 +30,10 @@ void SpokenLines::scroll(std::uint64_t scrolls) {
     m_prompt_row = m_prompt_row > shift ? m_prompt_row - shift : 0;
 }
 
-void SpokenLines::update(const std::vector<std::string>& rows, console::Position cursor,
-                         std::uint64_t scrolls, const Say& say) {
+const std::vector<std::string>& SpokenLines::update(const std::vector<std::string>& rows,
+                                                    console::Position cursor,
+                                                    std::uint64_t scrolls) {
+    m_to_tell.clear();
     scroll(scrolls);
     for (int row = 1; row < cursor.row; ++row) {
         const auto index = static_cast<std::size_t>(row - 1);
@@ -39,7 +41,7 @@ void SpokenLines::update(const std::vector<std::string>& rows, console::Position
         if (line != m_told[index]) {
             m_told[index] = line;
             if (!line.empty()) {
-                say(line);
+                m_to_tell.emplace_back(line);
             }
         }
     }
@@ -47,13 +49,14 @@ void SpokenLines::update(const std::vector<std::string>& rows, console::Position
     const std::string_view prompt =
         without_trailing_blanks(row.substr(0, static_cast<std::size_t>(cursor.column - 1)));
     if (m_prompt_row == cursor.row && prompt.starts_with(m_prompt)) {
-        return;
+        return m_to_tell;
     }
     m_prompt_row = cursor.row;
     m_prompt = prompt;
     if (!prompt.empty()) {
-        say(prompt);
+        m_to_tell.emplace_back(prompt);
     }
+    return m_to_tell;
 }
 
 }  // namespace web

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +15,11 @@ namespace web {
 
 class SpokenLines {
   public:
-    using Say = std::function<void(std::string_view)>;
-
-    // `rows` are the screen's rows as shown, row 1 first; `scrolls` is the
-    // screen's scroll count, so that rows moved up are not told again.
-    void update(const std::vector<std::string>& rows, console::Position cursor,
-                std::uint64_t scrolls, const Say& say);
+    // The lines to tell now, oldest first. `rows` are the screen's rows as
+    // shown, row 1 first; `scrolls` is the screen's scroll count, so that rows
+    // moved up are not told again.
+    const std::vector<std::string>& update(const std::vector<std::string>& rows,
+                                           console::Position cursor, std::uint64_t scrolls);
 
   private:
     void scroll(std::uint64_t scrolls);
@@ -32,6 +30,7 @@ class SpokenLines {
     // The row of the prompt last told (0 for none) and its text.
     int m_prompt_row = 0;
     std::string m_prompt;
+    std::vector<std::string> m_to_tell;
 };
 
 }  // namespace web

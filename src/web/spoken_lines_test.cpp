@@ -24,10 +24,8 @@ void expect_told(const std::vector<Present>& presents) {
     for (const Present& present : presents) {
         std::vector<std::string> rows = present.rows;
         rows.resize(console::Screen::rows);
-        std::vector<std::string> told;
-        spoken.update(rows, present.cursor, present.scrolls,
-                      [&told](std::string_view line) { told.emplace_back(line); });
-        EXPECT_EQ(told, present.told) << "present " << step;
+        EXPECT_EQ(spoken.update(rows, present.cursor, present.scrolls), present.told)
+            << "present " << step;
         ++step;
     }
 }
