@@ -56,21 +56,23 @@ var blikotaryPage = (function () {
     body.dataset.state = state;
   }
 
-  // The size of the grid per CSS pixel of font, for `count` columns. The probe
-  // sits in a box of no size, so that it never widens the page.
-  function gridSize(count) {
+  // The size of one cell per CSS pixel of font. Measured as the script starts,
+  // while the program compiles, so that the run's start forces no layout of
+  // its own; the probe sits in a box of no size, so that it never widens the
+  // page.
+  var cell = (function () {
     var holder = document.createElement('div');
     holder.className = 'probe-holder';
     var probe = document.createElement('div');
     probe.className = 'probe';
     probe.style.fontSize = PROBE_FONT_PX + 'px';
-    probe.textContent = ' '.repeat(count);
+    probe.textContent = ' '.repeat(80);
     holder.appendChild(probe);
     display.appendChild(holder);
     var box = probe.getBoundingClientRect();
     display.removeChild(holder);
-    return {width: box.width / PROBE_FONT_PX, height: (box.height * ROWS) / PROBE_FONT_PX};
-  }
+    return {width: box.width / 80 / PROBE_FONT_PX, height: box.height / PROBE_FONT_PX};
+  })();
 
   // The window's layout width, which overflowing content never widens, and the
   // visible height, which an open touch keyboard shortens.
@@ -82,9 +84,8 @@ var blikotaryPage = (function () {
   }
 
   function fittedFont(count) {
-    var size = gridSize(count);
     var space = room();
-    return Math.min(space.width / size.width, space.height / size.height);
+    return Math.min(space.width / (cell.width * count), space.height / (cell.height * ROWS));
   }
 
   function fit() {

@@ -62,11 +62,11 @@ describe('the expected games', {concurrency: 4}, () => {
 });
 
 describe('the page', () => {
-  test('is its four files, and it fetches nothing else', async () => {
+  test('is its three files, and it fetches nothing else', async () => {
     const files = fs.readdirSync(siteFolder).sort();
     const font = files.filter((name) => /\.(woff2?|ttf|otf)$/.test(name));
     assert.deepEqual(files.filter((name) => !font.includes(name)),
-                     ['blikotary.css', 'blikotary.js', 'blikotary.wasm', 'index.html']);
+                     ['blikotary.js', 'blikotary.wasm', 'index.html']);
     assert.ok(font.length <= 1, `more than one font file: ${font}`);
     await withPage(80, async (session) => {
       await play(session, games, games.run('short_game'));
