@@ -18,6 +18,8 @@ const singleFile = path.resolve(siteFolder, '..', 'blikotary.html');
 const loads = 15;
 const blinkMilliseconds = 5000;
 const stillMilliseconds = 2000;
+// A page's own start (compiling, first frames) is over by then.
+const settleMilliseconds = 1000;
 const frameMilliseconds = 1000 / 60;
 const pasteBytes = 1 << 20;
 
@@ -82,6 +84,7 @@ async function browserCpuMilliseconds(browserSession) {
 // The browser's CPU while `page` sits still for `milliseconds`, and the
 // callbacks its script ran meanwhile.
 async function sitStill(browserSession, page, milliseconds) {
+  await new Promise((resolve) => setTimeout(resolve, settleMilliseconds));
   const before = {cpu: await browserCpuMilliseconds(browserSession),
                   callbacks: await page.evaluate(() => window.callbacksRun ?? 0)};
   await new Promise((resolve) => setTimeout(resolve, milliseconds));

@@ -57,8 +57,8 @@ var blikotaryPage = (function () {
   }
 
   // The size of one cell per CSS pixel of font. Measured as the script starts,
-  // while the program compiles, so that the run's start forces no layout of
-  // its own; the probe sits in a box of no size, so that it never widens the
+  // while the program compiles, so that no run forces a layout to fit the
+  // grid; the probe sits in a box of no size, so that it never widens the
   // page.
   var cell = (function () {
     var holder = document.createElement('div');
@@ -73,6 +73,8 @@ var blikotaryPage = (function () {
     display.removeChild(holder);
     return {width: box.width / 80 / PROBE_FONT_PX, height: box.height / PROBE_FONT_PX};
   })();
+  // The controls' height, which their style fixes whatever they show.
+  var controlsHeight = controls.getBoundingClientRect().height;
 
   // The window's layout width, which overflowing content never widens, and the
   // visible height, which an open touch keyboard shortens.
@@ -80,7 +82,7 @@ var blikotaryPage = (function () {
     var viewport = window.visualViewport;
     var width = document.documentElement.clientWidth;
     var height = viewport ? viewport.height : window.innerHeight;
-    return {width: width, height: Math.max(height - controls.getBoundingClientRect().height, 1)};
+    return {width: width, height: Math.max(height - controlsHeight, 1)};
   }
 
   function fittedFont(count) {
