@@ -56,11 +56,18 @@ var blikotaryPage = (function () {
     body.dataset.state = state;
   }
 
-  // The size of one cell per CSS pixel of font. Measured as the script starts,
-  // while the program compiles, so that no run forces a layout to fit the
-  // grid; the probe sits in a box of no size, so that it never widens the
-  // page.
-  var cell = (function () {
+  // The size of one cell per CSS pixel of font, and the controls' height,
+  // which their style fixes whatever they show: measured once, right after the
+  // script has set the program compiling, so that no run forces a layout to
+  // fit the grid. The probe sits in a box of no size, so that it never widens
+  // the page.
+  var cell = null;
+  var controlsHeight = 0;
+
+  function measure() {
+    if (cell) {
+      return;
+    }
     var holder = document.createElement('div');
     holder.className = 'probe-holder';
     var probe = document.createElement('div');
@@ -71,10 +78,10 @@ var blikotaryPage = (function () {
     display.appendChild(holder);
     var box = probe.getBoundingClientRect();
     display.removeChild(holder);
-    return {width: box.width / 80 / PROBE_FONT_PX, height: box.height / PROBE_FONT_PX};
-  })();
-  // The controls' height, which their style fixes whatever they show.
-  var controlsHeight = controls.getBoundingClientRect().height;
+    cell = {width: box.width / 80 / PROBE_FONT_PX, height: box.height / PROBE_FONT_PX};
+    controlsHeight = controls.getBoundingClientRect().height;
+  }
+  queueMicrotask(measure);
 
   // The window's layout width, which overflowing content never widens, and the
   // visible height, which an open touch keyboard shortens.
@@ -86,6 +93,7 @@ var blikotaryPage = (function () {
   }
 
   function fittedFont(count) {
+    measure();
     var space = room();
     return Math.min(space.width / (cell.width * count), space.height / (cell.height * ROWS));
   }
