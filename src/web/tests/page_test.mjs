@@ -150,7 +150,7 @@ describe('the page', () => {
     }));
 });
 
-// At the instructions question, after `keys` typed.
+// Waits for the instructions question, the first wait of every run.
 async function atTheQuestion(session) {
   const title = games.run('short_game').steps[0];
   await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
@@ -211,8 +211,6 @@ describe('the keys', () => {
 
 // A paste is typed keys: its line breaks are Enter, and a line holds 255.
 describe('a paste', () => {
-  const seedAsked = () => games.run('short_game').steps[2];
-
   test('of lines plays them, from Ctrl+V or the paste event', async (t) => {
     for (const way of ['Ctrl+V', 'paste event']) {
       await t.test(way, () => withPage(80, async (session) => {
