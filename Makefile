@@ -1,5 +1,5 @@
 # The front door: make play, make test, make install PREFIX=..., make uninstall,
-# make package, make bench, make fuzz, make web, make serve PORT=...,
+# make package, make bench, make fuzz, make web, make serve HOST=... PORT=...,
 # make web-test, make screenshot.
 BUILD      ?= build
 PREFIX     ?= /usr/local
@@ -8,6 +8,9 @@ SECONDS    ?= 60
 TEST_FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc)
 PORT       ?= 8080
+# make serve's address; another one (0.0.0.0, the machine's own) lets a phone
+# on the same network play.
+HOST       ?= 127.0.0.1
 # -Werror for the web edition too; make test turns it on.
 WEB_WERROR ?= OFF
 CMAKE_GEN  := -G Ninja
@@ -20,9 +23,9 @@ TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev libmpfr-dev valgrind st
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev valgrind
 PACKAGE_PACKAGES := dpkg-dev file lintian
-# Debian's Emscripten brings its system libraries prebuilt, and python3 (which
-# make serve uses) with it.
-WEB_PACKAGES     := cmake ninja-build emscripten
+# Debian's Emscripten brings its system libraries prebuilt, and node (which
+# make serve and the single-file page use) with it; terser minifies the script.
+WEB_PACKAGES     := cmake ninja-build emscripten node-terser
 # The browser tests, the web budgets and the screenshot drive Debian's
 # Chromium from node.
 WEB_TEST_PACKAGES := nodejs chromium
@@ -101,18 +104,18 @@ fuzz: fuzzers
 	@fuzz/run_fuzzers.sh $(BUILD)/fuzz $(SECONDS)
 
 # The page: the same game compiled to WebAssembly, in $(BUILD)/web/site, a
-# folder any static web server can serve. Emscripten's linker finds its
-# JavaScript parser (acorn) only through NODE_PATH.
+# folder any static web server can serve, and $(BUILD)/web/blikotary.html, the
+# same page in one file that plays when opened from disk. Emscripten's linker
+# finds its JavaScript parser (acorn) only through NODE_PATH.
 web: export NODE_PATH := /usr/share/nodejs
 web:
 	@$(INSTALL_PACKAGES) "the web edition" $(WEB_PACKAGES)
-	@cmake -S . -B $(BUILD)/web $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	@cmake -S . -B $(BUILD)/web $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	    -DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN) -DBLIKOTARY_WERROR=$(WEB_WERROR) >/dev/null
 	@cmake --build $(BUILD)/web
 
 serve: web
-	@echo "The page: http://127.0.0.1:$(PORT)/ (Ctrl-C stops the server)"
-	@python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web/site $(PORT)
+	@node src/web/serve.mjs $(SITE) $(HOST) $(PORT)
 
 # The expected games as their one reader reads them, for the page's tests and
 # budgets: a native program of the reader's two files, run at build time.

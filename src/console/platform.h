@@ -17,7 +17,8 @@ class Platform {
     virtual std::optional<KeyCode> next_key() = 0;
     // Before a look for a key that will not wait for one: lets every key typed
     // up to now arrive. A terminal has them already; a page whose key events
-    // queue behind the running program shows `screen` and lets them in.
+    // queue behind the running program lets them in, showing nothing: the
+    // terminal shows no frame here. Neither looks at `screen`.
     virtual void let_typed_keys_in(const Screen& screen) = 0;
     // Blocks until a key may be ready or something else happened (a break, a
     // resize); it may return without a key, and the console looks again.
@@ -30,8 +31,8 @@ class Platform {
     virtual bool take_break_request() = 0;
     // The end of the run, every way it comes: the display shows `screen` as
     // the run left it, the console is given back and the process exits with
-    // status 0. A platform that runs one run after another in the same
-    // process (a page, a test) throws RunEnded to its own loop instead.
+    // status 0. A test throws RunEnded to its own loop instead; the page
+    // leaves the run's frames to start the next run on a stack of its own.
     [[noreturn]] virtual void end_run(const Screen& screen) = 0;
 
   protected:

@@ -27,8 +27,8 @@ struct RuntimeError {
     ProgramPosition program_position;
 };
 
-// Thrown by the end of the run of a page or a test, after the error report,
-// if any, is on the screen. Only the place that started the run catches it:
+// Thrown by the end of the run of a test, after the error report, if any, is
+// on the screen. Only the place that started the run catches it:
 // its first throw costs a static binary more than a whole run, so the
 // terminal's end of the run never throws it.
 struct RunEnded {};

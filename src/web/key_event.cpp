@@ -196,4 +196,16 @@ ConsoleKey console_key(const KeyEvent& event) {
     return event.name.empty() ? character_key(event) : named_key(event);
 }
 
+console::KeyCode typed_key(char32_t character) {
+    switch (character) {
+        case '\n':
+        case '\r':
+            return enter.with(Modifier::none);
+        case '\t':
+            return tab.with(Modifier::none);
+        default:
+            return console::typed_character(character);
+    }
+}
+
 }  // namespace web

@@ -35,4 +35,8 @@ struct ConsoleKey {
 
 ConsoleKey console_key(const KeyEvent& event);
 
+// A character of text pasted or typed into the page's input box, as a
+// terminal's paste types it: a line break is Enter, a tab is Tab.
+console::KeyCode typed_key(char32_t character);
+
 }  // namespace web

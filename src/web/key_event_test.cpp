@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/pc_keyboard.h"
 #include "console/testing_key_code.h"
 
 namespace web {
@@ -147,6 +148,23 @@ TEST(KeyEvent, KeysThePcConsoleLacksMeanNothing) {
         {named("Unidentified"), none},
         {named("AudioVolumeUp"), none},
     });
+}
+
+// A paste types its text: line breaks (either kind) are Enter, a tab is Tab,
+// and every other character the code it types alone.
+TEST(KeyEvent, PastedCharactersAreTypedKeys) {
+    const struct {
+        char32_t character;
+        KeyCode expected;
+    } cases[] = {
+        {'\n', KeyCode::of_character(13)},  {'\r', KeyCode::of_character(13)},
+        {'\t', KeyCode::of_character(9)},   {'7', KeyCode::of_character('7')},
+        {' ', KeyCode::of_character(' ')},  {0xe9, KeyCode::of_character(0xe9)},
+        {0x1F600, KeyCode::of_character(console::stand_in_code)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(typed_key(c.character), c.expected) << static_cast<unsigned>(c.character);
+    }
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // Page: the page's script does the DOM work (page.js); this side decides what
-// changed. The wait is Emscripten's ASYNCIFY around an awaited promise, which
-// the page resolves with its next key or break: no timer, no busy loop.
+// changed. A wait is Emscripten's ASYNCIFY sleep, which the page wakes
+// synchronously from the event that brings a key or a break: no timer, no busy
+// loop, and the key is on the screen before the event's handler returns. The
+// end of a run is a JavaScript throw through the run's frames: no C++
+// exception, so the page carries no unwinding code.
 #include "web/page.h"
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
 #include <utility>
-
-#include "console/run_end.h"
 
 namespace {
 
@@ -17,9 +19,16 @@ EM_JS(void, page_show_row, (int row, const char* text, int length),
       { blikotaryPage.showRow(row, UTF8ToString(text, length)); });
 EM_JS(void, page_presented, (int row, int column, int shown),
       { blikotaryPage.presented(row, column, Boolean(shown)); });
-EM_ASYNC_JS(void, page_wait_for_event, (), { await blikotaryPage.nextEvent(); });
-EM_ASYNC_JS(void, page_let_events_in, (), { await blikotaryPage.letEventsIn(); });
-EM_ASYNC_JS(void, page_wait_for_restart, (), { await blikotaryPage.ended(); });
+EM_JS(void, page_say, (const char* text, int length),
+      { blikotaryPage.say(UTF8ToString(text, length)); });
+// The next character of text pasted or typed into the page's input box, or -1.
+EM_JS(int, page_next_typed, (), { return blikotaryPage.nextTyped(); });
+EM_JS(void, page_discard_typed, (), { blikotaryPage.discardTyped(); });
+EM_JS(void, page_wait_for_event, (),
+      { Asyncify.handleSleep(function(wakeUp) { blikotaryPage.waitForEvent(wakeUp); }); });
+EM_JS(void, page_let_events_in, (),
+      { Asyncify.handleSleep(function(wakeUp) { blikotaryPage.letEventsIn(wakeUp); }); });
+EM_JS(void, page_end_run, (), { blikotaryPage.endRun(); });
 
 }  // namespace
 
@@ -35,7 +44,9 @@ Taken Page::receive(const KeyEvent& event) {
         case KeyMeaning::none:
             return Taken::no;
         case KeyMeaning::key:
-            m_keys.push_back(key.key);
+            if (m_key_count < queued_keys) {
+                m_keys[(m_first + m_key_count++) % queued_keys] = key.key;
+            }
             return Taken::yes;
         case KeyMeaning::break_request:
             request_break();
@@ -48,31 +59,38 @@ void Page::request_break() {
     m_break_requested = true;
 }
 
+// Single keys first: a paste is taken whole within the event that brought it,
+// so no key event can come between its characters.
 std::optional<console::KeyCode> Page::next_key() {
-    if (m_keys.empty()) {
+    if (m_key_count > 0) {
+        const console::KeyCode key = m_keys[m_first];
+        m_first = (m_first + 1) % queued_keys;
+        --m_key_count;
+        return key;
+    }
+    const int typed = page_next_typed();
+    if (typed < 0) {
         return std::nullopt;
     }
-    const console::KeyCode key = m_keys.front();
-    m_keys.pop_front();
-    return key;
+    return typed_key(static_cast<char32_t>(typed));
 }
 
 // The run goes on in the task of the event that woke it, so the key events
-// that came meanwhile are still the browser's. Shown first: after an input
-// event the browser paints before it runs anything else.
-void Page::let_typed_keys_in(const console::Screen& screen) {
-    present(screen);
+// that came meanwhile are still the browser's: one turn of its event loop lets
+// them in. Nothing is presented: the terminal shows no frame at the poll.
+void Page::let_typed_keys_in(const console::Screen&) {
     page_let_events_in();
 }
 
 void Page::wait_for_key() {
-    if (m_keys.empty() && !m_break_requested) {
+    if (m_key_count == 0 && !m_break_requested) {
         page_wait_for_event();
     }
 }
 
 void Page::discard_typed_ahead() {
-    m_keys.clear();
+    m_key_count = 0;
+    page_discard_typed();
 }
 
 void Page::present(const console::Screen& screen) {
@@ -92,6 +110,9 @@ void Page::present(const console::Screen& screen) {
     }
     m_seen_changes = screen.change_count();
     const console::Position cursor = screen.cursor();
+    for (const std::string& line : m_spoken.update(m_shown_rows, cursor, screen.scroll_count())) {
+        page_say(line.data(), static_cast<int>(line.size()));
+    }
     page_presented(cursor.row, cursor.column,
                    screen.cursor_visibility() == console::CursorVisibility::shown ? 1 : 0);
 }
@@ -102,11 +123,8 @@ bool Page::take_break_request() {
 
 void Page::end_run(const console::Screen& screen) {
     present(screen);
-    throw console::RunEnded{};
-}
-
-void Page::await_restart() {
-    page_wait_for_restart();
+    page_end_run();
+    std::abort();  // the page's throw never comes back
 }
 
 }  // namespace web

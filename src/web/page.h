@@ -1,10 +1,13 @@
 // Page: the console's platform in a browser page. Keys arrive from the page's
-// key events into a queue, the screen goes out into the page's grid, and a wait
-// for a key suspends the game until the page's next key or break.
+// key events into a queue, pasted text is typed from the page's side as the
+// console takes it, the screen goes out into the page's grid, a wait for a key
+// suspends the game until the page's next key or break, and the end of the run
+// leaves it for the page's next one.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "console/platform.h"
 #include "console/screen.h"
 #include "web/key_event.h"
+#include "web/spoken_lines.h"
 
 namespace web {
 
@@ -27,8 +31,8 @@ class Page final : public console::Platform {
 
     int width() const { return m_width; }
 
-    // A key event of the page; when the console takes it, the browser should
-    // not act on it too.
+    // A key event of the page, decided at once; when the console takes it, the
+    // browser should not act on it too.
     Taken receive(const KeyEvent& event);
     void request_break();
 
@@ -38,16 +42,20 @@ class Page final : public console::Platform {
     void discard_typed_ahead() override;
     void present(const console::Screen& screen) override;
     bool take_break_request() override;
-    // The final screen shown, then RunEnded back to the page's loop of runs.
+    // The final screen shown, the run's frames are left to the page: it
+    // starts the next run on a stack of its own.
     [[noreturn]] void end_run(const console::Screen& screen) override;
 
-    // After the run: the final screen stays; returns once the player starts
-    // the program again.
-    void await_restart();
+    // Keys typed one by one while the run could not take them yet, as a PC's
+    // keyboard buffer holds them; the key events beyond it are dropped.
+    static constexpr std::size_t queued_keys = 256;
 
   private:
     int m_width;
-    std::deque<console::KeyCode> m_keys;
+    // A ring of the keys not yet taken, the oldest at m_first.
+    std::array<console::KeyCode, queued_keys> m_keys;
+    std::size_t m_first = 0;
+    std::size_t m_key_count = 0;
     bool m_break_requested = false;
     // What each row of the grid shows; empty until this run presents it.
     std::vector<std::string> m_shown_rows;
@@ -55,6 +63,7 @@ class Page final : public console::Platform {
     // stamped no later still show what they did.
     std::optional<std::uint64_t> m_seen_changes;
     std::string m_row_text;
+    SpokenLines m_spoken;
 };
 
 }  // namespace web

@@ -1,6 +1,6 @@
-// The page's side of the platform (src/web/page.cpp): the grid and the cursor
-// in the DOM, the key events handed to the run, the waits the run awaits, and
-// the end of a run with its restart.
+// The page's side of the platform (src/web/page.cpp): the grid, the cursor and
+// the live region in the DOM, the key events and pasted text handed to the
+// run, the waits the run sleeps in, and the start of each run and its end.
 var blikotaryPage = (function () {
   'use strict';
 
@@ -11,6 +11,11 @@ var blikotaryPage = (function () {
   var READABLE_FONT_PX = 10;
   // The natural size of the grid is measured at this font size.
   var PROBE_FONT_PX = 100;
+  // The PC's cursor blinks once in sixteen frames of its 60 Hz display: on for
+  // eight, off for eight.
+  var BLINK_MS = 8000 / 60;
+  // The live region keeps the lines a screen reader may still be reading.
+  var SPOKEN_LINES = 50;
 
   var body = document.body;
   var display = document.getElementById('display');
@@ -20,6 +25,8 @@ var blikotaryPage = (function () {
   var restartButton = document.getElementById('restart');
   var breakButton = document.getElementById('break');
   var keyboard = document.getElementById('keyboard');
+  var spoken = document.getElementById('spoken');
+  var controls = document.getElementById('controls');
 
   var rows = [];
   var columns = 0;
@@ -27,38 +34,68 @@ var blikotaryPage = (function () {
   // Key events that came while no run could take them yet: the first run gets
   // them as keys typed ahead.
   var early = [];
-  // Resolves the run's wait for a key, or the wait for a restart.
+  // Wakes the run from its wait for a key, or from its turn at the poll.
   var wake = null;
-  var restart = null;
+  var turnTaken = null;
+  var restartable = false;
+  // The end of a run, thrown through its frames; the stack they stood on is
+  // given back to the next run.
+  var runEnded = {};
+  var runStack = 0;
+  // When the end was shown: only a key pressed after it starts a new run.
+  var endShownAt = 0;
+  // Text pasted or typed into the input box, typed as the run takes it.
+  var typed = '';
+  var typedAt = 0;
+  var lastTyped = 0;
+  var blinking = null;
   // The times of the key events taken since the last present.
   var pendingStamps = [];
-  var firstPresent = true;
 
   function setState(state) {
     body.dataset.state = state;
   }
 
-  // The size of the grid per CSS pixel of font, for `count` columns.
-  function gridSize(count) {
+  // The size of one cell per CSS pixel of font, and the controls' height,
+  // which their style fixes whatever they show: measured once, right after the
+  // script has set the program compiling, so that no run forces a layout to
+  // fit the grid. The probe sits in a box of no size, so that it never widens
+  // the page.
+  var cell = null;
+  var controlsHeight = 0;
+
+  function measure() {
+    if (cell) {
+      return;
+    }
+    var holder = document.createElement('div');
+    holder.className = 'probe-holder';
     var probe = document.createElement('div');
     probe.className = 'probe';
     probe.style.fontSize = PROBE_FONT_PX + 'px';
-    probe.textContent = ' '.repeat(count);
-    display.appendChild(probe);
+    probe.textContent = ' '.repeat(80);
+    holder.appendChild(probe);
+    display.appendChild(holder);
     var box = probe.getBoundingClientRect();
-    display.removeChild(probe);
-    return {width: box.width / PROBE_FONT_PX, height: (box.height * ROWS) / PROBE_FONT_PX};
+    display.removeChild(holder);
+    cell = {width: box.width / 80 / PROBE_FONT_PX, height: box.height / PROBE_FONT_PX};
+    controlsHeight = controls.getBoundingClientRect().height;
   }
+  queueMicrotask(measure);
 
+  // The window's layout width, which overflowing content never widens, and the
+  // visible height, which an open touch keyboard shortens.
   function room() {
-    var controls = document.getElementById('controls').getBoundingClientRect().height;
-    return {width: window.innerWidth, height: Math.max(window.innerHeight - controls, 1)};
+    var viewport = window.visualViewport;
+    var width = document.documentElement.clientWidth;
+    var height = viewport ? viewport.height : window.innerHeight;
+    return {width: width, height: Math.max(height - controlsHeight, 1)};
   }
 
   function fittedFont(count) {
-    var size = gridSize(count);
+    measure();
     var space = room();
-    return Math.min(space.width / size.width, space.height / size.height);
+    return Math.min(space.width / (cell.width * count), space.height / (cell.height * ROWS));
   }
 
   function fit() {
@@ -86,13 +123,28 @@ var blikotaryPage = (function () {
         rows.push(row);
       }
     }
-    fit();
     ended.hidden = true;
+    breakButton.hidden = false;
+    fit();
     setState('starting');
   }
 
   function showRow(row, text) {
     rows[row - 1].textContent = text;
+  }
+
+  // The blink is a class toggled at the PC's pace: a CSS animation would have
+  // the browser draw sixty frames a second to show fifteen changes.
+  function blink(shown) {
+    if (shown && blinking === null) {
+      cursor.classList.remove('off');
+      blinking = setInterval(function () {
+        cursor.classList.toggle('off');
+      }, BLINK_MS);
+    } else if (!shown && blinking !== null) {
+      clearInterval(blinking);
+      blinking = null;
+    }
   }
 
   function presented(row, column, shown) {
@@ -101,6 +153,8 @@ var blikotaryPage = (function () {
     cursor.style.setProperty('--row', String(row - 1));
     cursor.style.setProperty('--column', String(column - 1));
     cursor.hidden = !shown;
+    cursor.classList.remove('off');
+    blink(shown);
     var now = performance.now();
     for (var i = 0; i < pendingStamps.length; i++) {
       performance.measure('key-to-echo', {start: pendingStamps[i], end: now});
@@ -109,87 +163,130 @@ var blikotaryPage = (function () {
     if (body.dataset.state === 'starting') {
       setState('running');
     }
-    if (firstPresent) {
-      firstPresent = false;
-      requestAnimationFrame(function () {
-        performance.mark('title-painted');
-      });
+  }
+
+  function say(text) {
+    var line = document.createElement('div');
+    line.textContent = text;
+    spoken.appendChild(line);
+    while (spoken.childElementCount > SPOKEN_LINES) {
+      spoken.removeChild(spoken.firstElementChild);
     }
   }
 
-  function nextEvent() {
+  function waitForEvent(wakeUp) {
     setState('waiting');
-    return new Promise(function (resolve) {
-      wake = resolve;
-    }).then(function () {
+    wake = wakeUp;
+  }
+
+  // Runs the program until it waits again, or until its run ends.
+  function resume(wakeUp) {
+    try {
+      wakeUp();
+    } catch (thrown) {
+      if (thrown !== runEnded) {
+        throw thrown;
+      }
+      stackRestore(runStack);
+      endedRun();
+    }
+  }
+
+  function startRun() {
+    runStack = stackSave();
+    resume(_blikotary_run);
+  }
+
+  function endRun() {
+    throw runEnded;
+  }
+
+  // Wakes the run at once: it takes the key and is back in its next wait
+  // before the event that brought the key is done.
+  function wakeRun() {
+    if (wake) {
+      var wakeUp = wake;
+      wake = null;
       setState('running');
-    });
+      resume(wakeUp);
+    }
   }
 
   // One turn of the event loop: key events the browser already holds reach
   // the run's queue before the run looks at it, as typed-ahead keys already
   // wait in a terminal. A message is the quickest turn that is not a timer.
   var turns = new MessageChannel();
-  var turnTaken = null;
   turns.port1.onmessage = function () {
-    var resolve = turnTaken;
+    var wakeUp = turnTaken;
     turnTaken = null;
-    resolve();
+    resume(wakeUp);
   };
 
-  function letEventsIn() {
-    return new Promise(function (resolve) {
-      turnTaken = resolve;
-      turns.port2.postMessage(null);
-    });
-  }
-
-  function wakeRun() {
-    if (wake) {
-      var resolve = wake;
-      wake = null;
-      resolve();
-    }
+  function letEventsIn(wakeUp) {
+    turnTaken = wakeUp;
+    turns.port2.postMessage(null);
   }
 
   function endedRun() {
     cursor.hidden = true;
+    blink(false);
     ended.hidden = false;
+    breakButton.hidden = true;
     setState('ended');
+    say('The program has ended.');
     accepting = false;
-    return new Promise(function (resolve) {
-      restart = resolve;
-    });
+    discardTyped();
+    endShownAt = performance.now();
+    restartable = true;
   }
 
-  function startAgain() {
-    if (restart) {
-      var resolve = restart;
-      restart = null;
-      resolve();
+  // A key pressed before the end was shown was typed for the run that ended.
+  function startAgain(stamp) {
+    if (restartable && stamp >= endShownAt) {
+      restartable = false;
+      startRun();
+    }
+  }
+
+  // The key event's name and place go into the program's memory, so that the
+  // call needs nothing of the stack.
+  var names = 0;
+  var namesSize = 0;
+
+  function writeName(text, at) {
+    for (var i = 0; i < text.length; i++) {
+      HEAPU8[names + at + i] = text.charCodeAt(i);
     }
   }
 
   // One key event to the run: its name when it types no character, the code
   // point it types, its place, and the modifiers held (AltGr types characters
-  // and counts as none).
+  // and counts as none). Whether the console takes it is known at once.
   function send(name, character, place, modifiers, stamp) {
     if (!accepting) {
       early.push([name, character, place, modifiers]);
       return true;
     }
-    var taken = Module.ccall('blikotary_key', 'number', ['string', 'number', 'string', 'number'],
-                             [name, character, place, modifiers]);
+    if (name.length + place.length > namesSize || /[^\x20-\x7e]/.test(name + place)) {
+      return false;
+    }
+    writeName(name, 0);
+    writeName(place, name.length);
+    var taken = _blikotary_key(name.length, character, place.length, modifiers) !== 0;
     if (taken) {
       if (stamp !== null) {
         pendingStamps.push(stamp);
       }
       wakeRun();
     }
-    return taken !== 0;
+    return taken;
   }
 
   function acceptKeys() {
+    if (!names) {
+      names = _blikotary_key_names();
+      namesSize = _blikotary_key_names_size();
+    }
     accepting = true;
     var waiting = early;
     early = [];
@@ -199,11 +296,47 @@ var blikotaryPage = (function () {
     }
   }
 
+  // Text typed as keys, as a terminal types a paste: the run takes it all
+  // before the event that brought it is done, so the page holds nothing of it
+  // afterwards and no key event can come between its characters.
+  function type(text, stamp) {
+    if (body.dataset.state === 'ended' || text === '') {
+      return;
+    }
+    typed = typed.slice(typedAt) + text;
+    typedAt = 0;
+    if (accepting) {
+      pendingStamps.push(stamp);
+      wakeRun();
+    }
+  }
+
+  // The next character of the typed text for the run; a CR LF is one Enter.
+  function nextTyped() {
+    while (typedAt < typed.length) {
+      var character = typed.codePointAt(typedAt);
+      typedAt += character > 0xffff ? 2 : 1;
+      var crlf = character === 10 && lastTyped === 13;
+      lastTyped = character;
+      if (!crlf) {
+        return character;
+      }
+    }
+    discardTyped();
+    return -1;
+  }
+
+  function discardTyped() {
+    typed = '';
+    typedAt = 0;
+    lastTyped = 0;
+  }
+
   function requestBreak() {
     if (!accepting) {
       return;
     }
-    Module.ccall('blikotary_break', null, [], []);
+    _blikotary_break();
     wakeRun();
   }
 
@@ -212,14 +345,24 @@ var blikotaryPage = (function () {
     return selection !== null && !selection.isCollapsed;
   }
 
-  // Keys the browser keeps: shortcuts with the system key, and copying a
-  // selection (Ctrl+C, Ctrl+Insert), which on the PC would type a key.
+  function onButton() {
+    return document.activeElement instanceof HTMLButtonElement;
+  }
+
+  // Keys the browser keeps: shortcuts with the system key; copying a
+  // selection (Ctrl+C, Ctrl+Insert), which on the PC would type a key; pasting
+  // (Ctrl+V, Shift+Insert), which comes back as a paste event; Tab, which
+  // reaches the buttons; and Enter and Space on a button, which press it.
   function browsersKey(event) {
     if (event.metaKey) {
       return true;
     }
     var copy = event.ctrlKey && (event.code === 'KeyC' || event.key === 'Insert');
-    return copy && selectionShown();
+    var paste = (event.ctrlKey && !event.altKey && event.code === 'KeyV') ||
+                (event.shiftKey && event.key === 'Insert');
+    var tab = event.key === 'Tab' && !event.ctrlKey && !event.altKey;
+    var press = onButton() && (event.key === 'Enter' || event.key === ' ');
+    return (copy && selectionShown()) || paste || tab || press;
   }
 
   function modifiersOf(event, character) {
@@ -233,9 +376,9 @@ var blikotaryPage = (function () {
 
   function onKeyDown(event) {
     if (body.dataset.state === 'ended') {
-      if (event.key === 'Enter') {
+      if (event.key === 'Enter' && !onButton()) {
         event.preventDefault();
-        startAgain();
+        startAgain(event.timeStamp);
       }
       return;
     }
@@ -250,19 +393,25 @@ var blikotaryPage = (function () {
     var name = character ? '' : event.key;
     if (send(name, character, event.code, modifiersOf(event, character), event.timeStamp)) {
       event.preventDefault();
+      // Typing for the game leaves the buttons, for the grid: the next Tab
+      // reaches them again.
+      if (onButton()) {
+        display.focus({preventScroll: true});
+      }
     }
   }
 
-  // Text from the input element (touch keyboards, composed characters).
+  function onPaste(event) {
+    event.preventDefault();
+    type(event.clipboardData.getData('text/plain'), event.timeStamp);
+  }
+
+  // Text from the input element (touch keyboards, composed characters, its
+  // paste).
   function takeTyped(stamp) {
     var text = keyboard.value;
     keyboard.value = '';
-    if (body.dataset.state === 'ended') {
-      return;
-    }
-    Array.from(text).forEach(function (character) {
-      send('', character.codePointAt(0), '', 0, stamp);
-    });
+    type(text, stamp);
   }
 
   var INPUT_KEYS = {
@@ -279,7 +428,7 @@ var blikotaryPage = (function () {
     event.preventDefault();
     if (body.dataset.state === 'ended') {
       if (name === 'Enter') {
-        startAgain();
+        startAgain(event.timeStamp);
       }
       return;
     }
@@ -287,6 +436,7 @@ var blikotaryPage = (function () {
   }
 
   document.addEventListener('keydown', onKeyDown);
+  document.addEventListener('paste', onPaste);
   keyboard.addEventListener('beforeinput', onBeforeInput);
   keyboard.addEventListener('input', function (event) {
     if (!event.isComposing) {
@@ -304,17 +454,39 @@ var blikotaryPage = (function () {
     }
   });
   breakButton.addEventListener('click', requestBreak);
-  restartButton.addEventListener('click', startAgain);
+  restartButton.addEventListener('click', function (event) {
+    startAgain(event.timeStamp);
+  });
   window.addEventListener('resize', fit);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', fit);
+  }
+
+  Module.onRuntimeInitialized = startRun;
+  // The single file brings its program along.
+  if (window.blikotaryProgram) {
+    Module.wasmBinary = window.blikotaryProgram;
+  }
+  // Opened from disk, a browser fetches no program for the page: it says so
+  // in one line instead of starting.
+  if (location.protocol === 'file:' && !Module.wasmBinary) {
+    document.getElementById('from-disk').hidden = false;
+    Module.instantiateWasm = function () {
+      return {};
+    };
+  }
 
   return {
     width: width,
     open: open,
     showRow: showRow,
     presented: presented,
-    nextEvent: nextEvent,
+    say: say,
+    waitForEvent: waitForEvent,
     letEventsIn: letEventsIn,
-    ended: endedRun,
+    endRun: endRun,
     acceptKeys: acceptKeys,
+    nextTyped: nextTyped,
+    discardTyped: discardTyped,
   };
 })();

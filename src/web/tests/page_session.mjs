@@ -101,6 +101,37 @@ function waitsAfterInPage(prompt, before) {
   return row.slice(0, column) === prompt && row.slice(column).trim() === '';
 }
 
+// Records each frame the page could show: the grid and the cursor as they
+// stand whenever the page's script gives the browser back its thread. Runs in
+// the page before its own script.
+function recordFrames() {
+  window.blikotaryFrames = [];
+  let last = '';
+  const record = () => {
+    const screen = document.getElementById('screen');
+    const cursor = document.getElementById('cursor');
+    if (!screen || !cursor || screen.children.length === 0) {
+      return;
+    }
+    const frame = {
+      rows: Array.from(screen.children, (row) => row.textContent),
+      cursor: {row: Number(cursor.dataset.row), column: Number(cursor.dataset.column)},
+      hidden: cursor.hidden,
+      state: document.body.dataset.state,
+    };
+    const seen = JSON.stringify([frame.rows, frame.cursor, frame.hidden]);
+    if (seen !== last) {
+      last = seen;
+      window.blikotaryFrames.push(frame);
+    }
+  };
+  document.addEventListener('DOMContentLoaded', () => {
+    new MutationObserver(record).observe(document.body,
+                                         {subtree: true, childList: true, characterData: true,
+                                          attributes: true});
+  });
+}
+
 function snapshotInPage() {
   const cursor = document.getElementById('cursor');
   return document.getElementById('screen').textContent + ' ' + cursor.dataset.row + ',' +
@@ -149,11 +180,17 @@ export class PageSession {
     const page = await browser.newPage();
     await page.setViewport(viewports[width]);
     await prepare(page);
+    await page.evaluateOnNewDocument(recordFrames);
     const session = new PageSession(page, width);
     page.on('request', (request) => session.requested.push(request.url()));
     page.on('pageerror', (error) => session.errors.push(String(error)));
     await page.goto(url);
     return session;
+  }
+
+  // The frames the page could show since the last call.
+  takeFrames() {
+    return this.page.evaluate(() => window.blikotaryFrames.splice(0));
   }
 
   constructor(page, width) {
@@ -286,7 +323,36 @@ export class PageSession {
   }
 }
 
-// Plays the expected game `run` on `session`, from the page's start.
+// Whether `frame` shows `rows` (the rest blank) with the cursor at `cursor`.
+function frameShows(frame, rows, cursor, width) {
+  return frame.cursor.row === cursor.row && frame.cursor.column === cursor.column &&
+         frame.rows.every((row, index) => row === (rows[index] ?? '').padEnd(width, ' '));
+}
+
+// The page shows only the frames the terminal shows: each one a wait for a key
+// with the cursor shown, but for the final screen of a run that ended; and
+// every wait of the expected game is one of them.
+function checkFrames(frames, run, games, width) {
+  const hidden = frames.findIndex((frame) => frame.hidden);
+  const ended = run.steps.at(-1).kind === 'ended';
+  if (hidden >= 0 && !(ended && hidden === frames.length - 1)) {
+    const frame = frames[hidden];
+    throw new Error(`a frame the terminal never shows, the cursor hidden at ` +
+                    `${frame.cursor.row},${frame.cursor.column} (${frame.state}):\n` +
+                    frame.rows.join('\n').trimEnd());
+  }
+  for (const step of run.steps) {
+    const wanted = step.kind === 'at' ? upTo(games.rows(step.screen), step.cursor)
+                 : step.kind === 'shows' || step.kind === 'ended' ? games.rows(step.screen)
+                 : null;
+    if (wanted && !frames.some((frame) => frameShows(frame, wanted, step.cursor, width))) {
+      throw new Error(`no frame showed the screen of ${run.group}.txt:${step.line}`);
+    }
+  }
+}
+
+// Plays the expected game `run` on `session`, from the page's start, and
+// holds the frames it showed to the terminal's.
 export async function play(session, games, run) {
   let wait = null;  // the line editor's last wait: a screen and cursor, or a prompt
   let before = await session.snapshot();
@@ -298,6 +364,7 @@ export async function play(session, games, run) {
       throw error;
     }
   }
+  checkFrames(await session.takeFrames(), run, games, session.width);
 
   async function playStep(step) {
     switch (step.kind) {

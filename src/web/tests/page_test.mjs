@@ -1,16 +1,19 @@
 // The page in a real browser: every expected game the terminal edition is
 // held to (tests/games), then what only the page has: its files, the end of
 // a run with a fresh start, the cursor shown only while the line editor
-// waits, and the grid as real text.
+// waits, the grid as real text, the browser's own keys, pastes, phones, the
+// live region, and the page from disk.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
 import {ExpectedGames, upTo} from './expected_games.mjs';
 import {
   breakWays, launchBrowser, PageSession, play, siteFolder, waitTimeout,
 } from './page_session.mjs';
-import {StaticServer} from './static_server.mjs';
+import {StaticServer} from '../static_server.mjs';
 
 const games = new ExpectedGames();
 let server;
@@ -27,16 +30,20 @@ after(async () => {
   await server?.close();
 });
 
-// A fresh page for `body`, closed after it whatever happens; no error may
-// have been thrown in it. `prepare` sees the page before it loads.
-async function withPage(width, body, prepare = undefined) {
-  const session = await PageSession.open(browser, server.url, width, prepare);
+// A fresh page at `url` for `body`, closed after it whatever happens; no
+// error may have been thrown in it. `prepare` sees the page before it loads.
+async function withPageAt(url, body, width = 80, prepare = undefined) {
+  const session = await PageSession.open(browser, url, width, prepare);
   try {
     await body(session);
     assert.deepEqual(session.errors, [], 'errors thrown in the page');
   } finally {
     await session.close();
   }
+}
+
+function withPage(width, body, prepare = undefined) {
+  return withPageAt(server.url, body, width, prepare);
 }
 
 const usesBreak = (run) => run.steps.some((step) => step.keys?.some((key) => key.name === 'Break'));
@@ -55,11 +62,11 @@ describe('the expected games', {concurrency: 4}, () => {
 });
 
 describe('the page', () => {
-  test('is its four files, and it fetches nothing else', async () => {
+  test('is its three files, and it fetches nothing else', async () => {
     const files = fs.readdirSync(siteFolder).sort();
     const font = files.filter((name) => /\.(woff2?|ttf|otf)$/.test(name));
     assert.deepEqual(files.filter((name) => !font.includes(name)),
-                     ['blikotary.css', 'blikotary.js', 'blikotary.wasm', 'index.html']);
+                     ['blikotary.js', 'blikotary.wasm', 'index.html']);
     assert.ok(font.length <= 1, `more than one font file: ${font}`);
     await withPage(80, async (session) => {
       await play(session, games, games.run('short_game'));
@@ -140,5 +147,235 @@ describe('the page', () => {
       assert.equal(looks.whiteSpace, 'pre');
       assert.notEqual(looks.userSelect, 'none');
       assert.equal(looks.selected, games.rows(title.screen)[0].padEnd(80, ' '));
+    }));
+});
+
+// Waits for the instructions question, the first wait of every run.
+async function atTheQuestion(session) {
+  const title = games.run('short_game').steps[0];
+  await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
+  return title;
+}
+
+// What the program's memory and stack stand at, from the page's own globals.
+const machineState = (session) => session.page.evaluate(() => ({
+  memory: HEAPU8.length, stack: stackSave(),
+}));
+
+describe('the keys', () => {
+  // Whether the page left each key's default to the browser, seen after every
+  // handler of the page ran.
+  test('leaves the browser the keys the console does not take, and only those', () =>
+    withPage(80, async (session) => {
+      const title = await atTheQuestion(session);
+      await session.page.evaluate(() => {
+        window.defaults = [];
+        window.addEventListener('keydown', (event) => event.key !== 'Control' && window.defaults.push(
+            `${event.ctrlKey ? 'Control+' : ''}${event.code} ${event.defaultPrevented ? 'taken' : 'left'}`));
+      });
+      const cases = [
+        // Ctrl+- stays the PC's code 31.
+        ['Control', 'Equal', 'left'], ['Control', 'Digit0', 'left'], ['Control', 'Minus', 'taken'],
+        [null, 'CapsLock', 'left'], [null, 'ContextMenu', 'left'], ['Control', 'KeyV', 'left'],
+        [null, 'Digit5', 'taken'], [null, 'Backspace', 'taken'], ['Control', 'KeyA', 'taken'],
+      ];
+      for (const [modifier, code] of cases) {
+        if (modifier) {
+          await session.page.keyboard.down(modifier);
+        }
+        await session.page.keyboard.press(code);
+        if (modifier) {
+          await session.page.keyboard.up(modifier);
+        }
+      }
+      const seen = await session.page.evaluate(() => window.defaults);
+      assert.deepEqual(seen, cases.map(([modifier, code, kept]) =>
+        `${modifier ? 'Control+' : ''}${code} ${kept}`));
+      await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
+    }));
+
+  // Keys the line editor ignores, then an answer: the game goes on as ever.
+  test('keeps its stack and memory over 100,000 keys', () =>
+    withPage(80, async (session) => {
+      await atTheQuestion(session);
+      const before = await machineState(session);
+      await session.page.evaluate(() => {
+        for (let i = 0; i < 100000; ++i) {
+          document.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', code: 'ArrowRight'}));
+        }
+      });
+      assert.deepEqual(await machineState(session), before);
+      await play(session, games, {...games.run('short_game'), steps: games.run('short_game').steps.slice(0, 4)});
+    }));
+});
+
+// A paste is typed keys: its line breaks are Enter, and a line holds 255.
+describe('a paste', () => {
+  test('of lines plays them, from Ctrl+V or the paste event', async (t) => {
+    for (const way of ['Ctrl+V', 'paste event']) {
+      await t.test(way, () => withPage(80, async (session) => {
+        await atTheQuestion(session);
+        if (way === 'Ctrl+V') {
+          const context = session.page.browserContext();
+          await context.overridePermissions(server.origin, ['clipboard-read', 'clipboard-write',
+                                                            'clipboard-sanitized-write']);
+          await session.page.evaluate(() => navigator.clipboard.writeText('0\n42\r\n'));
+          await session.page.keyboard.down('Control');
+          await session.page.keyboard.press('KeyV', {commands: ['paste']});
+          await session.page.keyboard.up('Control');
+        } else {
+          await session.page.evaluate(() => {
+            const data = new DataTransfer();
+            data.setData('text/plain', '0\n42\r\n');
+            document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data}));
+          });
+        }
+        const shortGame = games.run('short_game');
+        const guess = shortGame.steps[4];
+        await session.shows(upTo(games.rows(guess.screen), guess.cursor), guess.cursor);
+      }));
+    }
+  });
+
+  // The phone keyboard's paste comes through the input box; 1 MiB of it
+  // leaves the line's 255 characters and nothing else behind.
+  test('of 1 MiB through the input box fills the line and leaves memory as it was', () =>
+    withPage(40, async (session) => {
+      const title = await atTheQuestion(session);
+      const before = await machineState(session);
+      await session.page.focus('#keyboard');
+      await session.page.keyboard.sendCharacter('1234567890'.repeat(104858).slice(0, 1 << 20));
+      const line = '1234567890'.repeat(26).slice(0, 255);
+      const rows = upTo(games.rows(title.screen), title.cursor);
+      const typed = (rows.at(-1) + line).match(/.{1,40}/g);
+      const shown = [...rows.slice(0, -1), ...typed];
+      const cursor = {row: rows.length + typed.length - (typed.at(-1).length === 40 ? 0 : 1),
+                      column: typed.at(-1).length % 40 + 1};
+      await session.shows(shown, cursor);
+      assert.deepEqual(await machineState(session), before);
+    }));
+});
+
+// Each width a phone has, upright and sideways, at each pixel ratio, and with
+// its keyboard open (the window a third lower).
+test('fits the whole screen and its buttons into every phone window', async () => {
+  const page = await browser.newPage();
+  try {
+    for (const ratio of [1, 2, 3]) {
+      await page.setViewport({width: 360, height: 640, isMobile: true, hasTouch: true,
+                              deviceScaleFactor: ratio});
+      await page.goto(server.url);
+      await page.waitForFunction(() => document.body.dataset.state === 'waiting');
+      for (let width = 320; width <= 430; width += 10) {
+        const height = Math.round(width * 16 / 9);
+        for (const [x, y] of [[width, height], [height, width], [width, Math.round(height * 2 / 3)]]) {
+          await page.setViewport({width: x, height: y, isMobile: true, hasTouch: true,
+                                  deviceScaleFactor: ratio});
+          const box = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+            const grid = document.getElementById('screen').getBoundingClientRect();
+            const button = document.getElementById('break').getBoundingClientRect();
+            resolve({left: grid.left, right: grid.right, top: grid.top,
+                     bottom: Math.max(grid.bottom, button.bottom), button: button.height,
+                     width: window.innerWidth, height: window.innerHeight,
+                     layout: document.documentElement.clientWidth});
+          })));
+          const where = `${x}x${y} at ${ratio}x: ${JSON.stringify(box)}`;
+          assert.ok(box.left >= 0 && box.right <= box.width && box.width <= x, where);
+          assert.ok(box.top >= 0 && box.bottom <= box.height && box.height <= y, where);
+          assert.ok(box.button >= 44, where);
+        }
+      }
+    }
+  } finally {
+    await page.close();
+  }
+});
+
+describe('the end', () => {
+  // The answer and two Enters in one burst: the first ends the run, the
+  // second was typed before the end was shown.
+  test('is not skipped by keys typed ahead of it, and a key after it starts again', () =>
+    withPage(80, async (session) => {
+      const shortGame = games.run('short_game');
+      const toTheLast = shortGame.steps.slice(0, -2);
+      await play(session, games, {...shortGame, steps: toTheLast});
+      assert.equal(await session.page.$eval('#break', (button) => button.hidden), false);
+      await session.typeAhead(
+          [{character: 'n'}, {character: 'e'}, {name: 'Enter'}, {name: 'Enter'}]);
+      const end = shortGame.steps.at(-1);
+      await session.shows(games.rows(end.screen), end.cursor, 'ended');
+      await session.page.evaluate(() => new Promise(requestAnimationFrame));
+      await session.shows(games.rows(end.screen), end.cursor, 'ended');
+      const breakShown = await session.page.$eval('#break', (button) => button.checkVisibility());
+      assert.equal(breakShown, false, 'the Break button is there with nothing to break');
+      await session.press({name: 'Enter'});
+      await atTheQuestion(session);
+    }));
+});
+
+// Through Chromium's accessibility tree, as a screen reader gets the page.
+describe('a screen reader', () => {
+  const names = (node) => [node.name ?? '', ...(node.children ?? []).flatMap(names)];
+  const find = (node, role) => node.role === role ? node
+    : (node.children ?? []).map((child) => find(child, role)).find(Boolean);
+
+  test('is told each line and prompt in a log, and the end', () =>
+    withPage(80, async (session) => {
+      await play(session, games, games.run('short_game'));
+      const tree = await session.page.accessibility.snapshot({interestingOnly: false});
+      const log = find(tree, 'log');
+      assert.ok(log, 'no log in the accessibility tree');
+      const told = names(log).filter((name) => name !== '');
+      for (const line of ['Blikotary - hadani cisel', 'Chces instrukce (1=ano,0=ne)?',
+                          'Random Number Seed?', 'O.K. myslim si cislo.Muzes zacit hadat.',
+                          'Tvuj odhad = ?', 'Tvuj odhad = ? 500', 'The program has ended.']) {
+        assert.ok(told.includes(line), `not told "${line}"; told:\n${told.join('\n')}`);
+      }
+      assert.equal(told.at(-1), 'The program has ended.');
+    }));
+
+  // Tab reaches the Break button, which the game never needs; Enter there
+  // presses it, while typing for the game leaves it.
+  test('reaches the buttons from the keyboard', () =>
+    withPage(80, async (session) => {
+      const title = await atTheQuestion(session);
+      await session.page.keyboard.press('Tab');
+      const focused = () => session.page.evaluate(() => document.activeElement.id);
+      assert.equal(await focused(), 'break');
+      const tree = await session.page.accessibility.snapshot();
+      assert.ok(find(tree, 'button')?.name === 'Break', JSON.stringify(tree));
+      await session.page.keyboard.press('5');
+      assert.notEqual(await focused(), 'break');
+      const echo = {row: title.cursor.row, column: title.cursor.column + 1};
+      await session.shows(upTo([...games.rows(title.screen).slice(0, 3), '? 5'], echo), echo);
+      await session.page.keyboard.press('Tab');
+      await session.page.keyboard.press('Enter');
+      await session.shows(upTo([...games.rows(title.screen).slice(0, 3), '? 5'], echo), echo,
+                          'ended');
+      await session.page.keyboard.press('Tab');
+      assert.equal(await focused(), 'restart');
+    }));
+});
+
+describe('from disk', () => {
+  const fileUrl = (file) => pathToFileURL(file).href;
+  const singleFile = path.resolve(siteFolder, '..', 'blikotary.html');
+
+  test('the single file plays and fetches nothing', () => {
+    assert.ok(fs.existsSync(singleFile), `no ${singleFile}: make web`);
+    return withPageAt(fileUrl(singleFile), async (session) => {
+      await play(session, games, games.run('short_game'));
+      assert.deepEqual(session.requested.filter((url) => url !== fileUrl(singleFile) &&
+                                                         !url.startsWith('data:')), []);
+    });
+  });
+
+  test('the hosted page says in one line what to do', () =>
+    withPageAt(fileUrl(path.join(siteFolder, 'index.html')), async (session) => {
+      const notice = await session.page.waitForSelector('#from-disk', {visible: true,
+                                                                      timeout: waitTimeout});
+      const text = await notice.evaluate((element) => element.innerText);
+      assert.match(text, /blikotary\.html/);
+      assert.equal(text.split('\n').length, 1);
     }));
 });

@@ -5,7 +5,7 @@ import {fileURLToPath} from 'node:url';
 
 import {ExpectedGames} from './expected_games.mjs';
 import {launchBrowser, PageSession, play, siteFolder} from './page_session.mjs';
-import {StaticServer} from './static_server.mjs';
+import {StaticServer} from '../static_server.mjs';
 
 const picture = fileURLToPath(new URL('../../../doc/screenshot.png', import.meta.url));
 
@@ -23,7 +23,7 @@ try {
                                          (page) => page.setViewport({width: 960, height: 600}));
   await play(session, games, toTheFourthGuess);
   // The cursor as it stands between blinks.
-  await session.page.addStyleTag({content: '#cursor { animation: none; }'});
+  await session.page.addStyleTag({content: '#cursor.off { opacity: 1; }'});
   await session.page.screenshot({path: picture});
   console.log(picture);
 } finally {

@@ -1,6 +1,7 @@
-// A static HTTP server for the built page on 127.0.0.1 and a port the system
-// picks, as any static host would serve the folder; it notes every request so
-// that a test can see what the page fetched.
+// A static HTTP server for the built page, as any static host would serve the
+// folder: for the tests on 127.0.0.1 and a port the system picks, for make
+// serve where it is told. It notes every request, so that a test can see what
+// the page fetched.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -15,25 +16,27 @@ const contentTypes = {
 };
 
 export class StaticServer {
-  static async start(folder) {
-    const server = new StaticServer(folder);
+  static async start(folder, {host = '127.0.0.1', port = 0} = {}) {
+    const server = new StaticServer(folder, host);
     await new Promise((resolve, reject) => {
       server.#server.once('error', reject);
-      server.#server.listen(0, '127.0.0.1', resolve);
+      server.#server.listen(port, host, resolve);
     });
     return server;
   }
 
   #server;
 
-  constructor(folder) {
+  constructor(folder, host) {
     this.folder = folder;
+    this.host = host;
     this.requested = [];
     this.#server = http.createServer((request, response) => this.#serve(request, response));
   }
 
   get origin() {
-    return `http://127.0.0.1:${this.#server.address().port}`;
+    const host = this.host.includes(':') ? `[${this.host}]` : this.host;
+    return `http://${host}:${this.#server.address().port}`;
   }
 
   get url() {

@@ -1,0 +1,35 @@
+// Writes the page's two HTML files from index.html: the hosted folder's, with
+// the (minified) style sheet inline, so that nothing holds up the script; and
+// the single file, with the script and the program (base64) inline too, which
+// plays when opened from disk, where a browser fetches nothing.
+// Usage: node assemble_page.mjs SOURCE_HTML STYLE SITE_FOLDER SINGLE_FILE
+import fs from 'node:fs';
+import path from 'node:path';
+
+const [source, style, site, single] = process.argv.slice(2);
+const read = (file) => fs.readFileSync(file);
+
+// Inline text must not close its own element.
+const inline = (text, tag) => text.replaceAll(`</${tag}`, `<\\/${tag}`);
+
+// Each replacement must find its place: a changed index.html fails the build.
+function replaced(html, from, to) {
+  if (!html.includes(from)) {
+    throw new Error(`assemble_page.mjs: index.html no longer has ${from}`);
+  }
+  return html.replace(from, () => to);
+}
+
+const hosted = replaced(read(source).toString(), '<link rel="stylesheet" href="blikotary.css">',
+                        `<style>${inline(read(style).toString().trim(), 'style')}</style>`);
+fs.writeFileSync(path.join(site, 'index.html'), hosted);
+
+let html = replaced(hosted, '<link rel="preload" href="blikotary.wasm" as="fetch" ' +
+                    'type="application/wasm" crossorigin>\n', '');
+const program = read(path.join(site, 'blikotary.wasm')).toString('base64');
+html = replaced(html, '<script src="blikotary.js" async blocking="render"></script>',
+                '<script>var blikotaryProgram = Uint8Array.from(atob("' + program +
+                '"), function (c) { return c.charCodeAt(0); });</script>\n' +
+                `<script>${inline(read(path.join(site, 'blikotary.js')).toString(), 'script')}` +
+                '</script>');
+fs.writeFileSync(single, html);
