@@ -105,7 +105,7 @@ install: release
 	@DESTDIR="$(DESTDIR)" scripts/install.sh $(BUILD)/release $(PREFIX)
 
 uninstall:
-	@scripts/uninstall.sh $(BUILD)/release
+	@DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(BUILD)/release $(PREFIX)
 
 package: release
 	@$(INSTALL_PACKAGES) "the package" $(PACKAGE_PACKAGES)

@@ -149,6 +149,30 @@ if made "web build" web WEB_WERROR=ON; then
     record "web build" 1 0 0
     browser_stage
 fi
+# The numbers as each machine computes them, the page's WebAssembly included:
+# each one's hash is one run, passed when it is the build machine's.
+numbers_hash_stage() {
+    local native
+    native=$("$build/debug/number_hash") || { record "numbers hash" 0 1 0; return; }
+    echo "amd64:   $native"
+    local hash_passed=0 hash_failed=0 machine hash
+    for machine in $cross_arches web; do
+        if [ "$machine" = web ]; then
+            hash=$(node "$build/web/number_hash.js" 2>&1)
+        else
+            hash=$("$build/cross/$machine/emulated" "$build/cross/$machine/number_hash" 2>&1)
+        fi
+        printf '%-8s %s\n' "$machine:" "$hash"
+        if [ "$hash" = "$native" ]; then
+            hash_passed=$((hash_passed + 1))
+        else
+            hash_failed=$((hash_failed + 1))
+        fi
+    done
+    record "numbers hash" "$hash_passed" "$hash_failed" 0
+}
+numbers_hash_stage
+
 if made "fuzz build" fuzzers; then
     fuzz_stage
 fi
