@@ -87,7 +87,7 @@ asan:
 cross:
 	@test -n "$(ARCH)" || { echo "make cross needs ARCH=, one of: $(CROSS_ARCHES)" >&2; exit 2; }
 	@$(INSTALL_PACKAGES) "the tests on $(ARCH)" $(GAME_PACKAGES) $(ARCH_PACKAGES) $(CROSS_TEST_PACKAGES)
-	@cmake -S . -B $(BUILD)/cross/$(ARCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(ARCH_OPTIONS) \
+	@cmake -S . -B $(BUILD)/cross/$(ARCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release $(ARCH_OPTIONS) \
 	    -DBLIKOTARY_WERROR=ON -DBLIKOTARY_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/cross/$(ARCH) -j $(JOBS)
 
