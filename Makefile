@@ -67,8 +67,8 @@ release:
 	@cmake --build $(RELEASE_DIR)
 
 # The tests' two configurations. The debug one also builds the long round trip,
-# so that it keeps compiling, and runs the shared code's tests once more on the
-# software extended format.
+# so that it keeps compiling, and runs the tests against the exact model once
+# more on the software extended format (the other machines run the rest on it).
 debug:
 	@$(INSTALL_PACKAGES) "the tests" $(GAME_PACKAGES) $(TEST_PACKAGES)
 	@cmake -S . -B $(BUILD)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLIKOTARY_WERROR=ON \
@@ -83,7 +83,7 @@ asan:
 
 # The game and its unit tests for the machine ARCH names, in $(BUILD)/cross/ARCH;
 # ctest there runs them under qemu-user, and $(BUILD)/cross/ARCH/blikotary_emulated
-# starts the game so for the native end-to-end harness (BLIKOTARY_GAME).
+# starts that game under qemu for the native end-to-end harness (BLIKOTARY_GAME).
 cross:
 	@test -n "$(ARCH)" || { echo "make cross needs ARCH=, one of: $(CROSS_ARCHES)" >&2; exit 2; }
 	@$(INSTALL_PACKAGES) "the tests on $(ARCH)" $(GAME_PACKAGES) $(ARCH_PACKAGES) $(CROSS_TEST_PACKAGES)
@@ -91,8 +91,9 @@ cross:
 	    -DBLIKOTARY_WERROR=ON -DBLIKOTARY_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/cross/$(ARCH) -j $(JOBS)
 
-# Every test of both configurations, then each fuzzer for a short while so that
-# a regression the fuzzers know how to find fails the run; the last line sums up.
+# Every test of both configurations and of each other machine, then each fuzzer
+# for a short while so that a regression the fuzzers know how to find fails the
+# run; the last line sums up.
 test:
 	@MAKE="$(MAKE)" BUILD="$(BUILD)" JOBS="$(JOBS)" FUZZ_SECONDS="$(TEST_FUZZ_SECONDS)" \
 	    CROSS_ARCHES="$(CROSS_ARCHES)" scripts/run_tests.sh

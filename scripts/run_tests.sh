@@ -13,7 +13,7 @@ make=${MAKE:-make}
 build=${BUILD:-build}
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-20}
-cross_arches=${CROSS_ARCHES:-arm64 armhf i386 riscv64 s390x}
+cross_arches=${CROSS_ARCHES:-}
 
 passed=0
 failed=0
@@ -125,36 +125,12 @@ fuzz_stage() {
     record fuzz "$fuzz_passed" "$fuzz_failed" 0
 }
 
-made packages test-packages || report
-
-if made "debug build" debug; then
-    ctest_stage debug "$build/debug"
-fi
-if made "asan build" asan; then
-    ctest_stage asan "$build/asan" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-fi
-# Each other machine: its unit tests under qemu-user, then every expected game
-# played by its game, under qemu, through the native end-to-end harness.
-for arch in $cross_arches; do
-    made "$arch build" cross ARCH="$arch" || continue
-    ctest_stage "$arch" "$build/cross/$arch"
-    if [ -x "$build/debug/tests/e2e/e2e_test" ]; then
-        ctest_stage "$arch games" "$build/debug" \
-            BLIKOTARY_GAME="$(cd "$build/cross/$arch" && pwd)/blikotary_emulated" -- -R '^Games/ExpectedGameTest\.'
-    fi
-done
-# The web edition's build is one run of its own: C++ that only one of the
-# two toolchains accepts fails make test.
-if made "web build" web WEB_WERROR=ON; then
-    record "web build" 1 0 0
-    browser_stage
-fi
 # The numbers as each machine computes them, the page's WebAssembly included:
 # each one's hash is one run, passed when it is the build machine's.
 numbers_hash_stage() {
     local native
     native=$("$build/debug/number_hash") || { record "numbers hash" 0 1 0; return; }
-    echo "amd64:   $native"
+    printf '%-8s %s\n' "$(dpkg --print-architecture):" "$native"
     local hash_passed=0 hash_failed=0 machine hash
     for machine in $cross_arches web; do
         if [ "$machine" = web ]; then
@@ -171,6 +147,33 @@ numbers_hash_stage() {
     done
     record "numbers hash" "$hash_passed" "$hash_failed" 0
 }
+
+made packages test-packages || report
+
+if made "debug build" debug; then
+    ctest_stage debug "$build/debug"
+fi
+if made "asan build" asan; then
+    ctest_stage asan "$build/asan" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+fi
+# Each other machine: its unit tests under qemu-user, then every expected game
+# played by its game, under qemu, through the native end-to-end harness.
+for arch in $cross_arches; do
+    made "$arch build" cross ARCH="$arch" || continue
+    ctest_stage "$arch" "$build/cross/$arch"
+    if [ -x "$build/debug/tests/e2e/e2e_test" ]; then
+        ctest_stage "$arch games" "$build/debug" \
+            BLIKOTARY_GAME="$(cd "$build/cross/$arch" && pwd)/blikotary_emulated" -- -R '^Games/ExpectedGameTest\.'
+    else
+        record "$arch games" 0 1 0  # no harness: the debug build failed
+    fi
+done
+# The web edition's build is one run of its own: C++ that only one of the
+# two toolchains accepts fails make test.
+if made "web build" web WEB_WERROR=ON; then
+    record "web build" 1 0 0
+    browser_stage
+fi
 numbers_hash_stage
 
 if made "fuzz build" fuzzers; then
