@@ -81,14 +81,17 @@ asan:
 	    -DBLIKOTARY_SANITIZE=ON -DBLIKOTARY_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/asan -j $(JOBS)
 
-# The game and its unit tests for the machine ARCH names, in $(BUILD)/cross/ARCH;
+# The game and its unit tests for the machine ARCH names, in $(BUILD)/cross/ARCH,
+# the game static as the release's, at -O2 without debug information: the
+# least to compile (and at -O3 GCC 12 warns falsely, -Wrestrict, of
+# overlapping copies inside std::string in a test);
 # ctest there runs them under qemu-user, and $(BUILD)/cross/ARCH/blikotary_emulated
 # starts that game under qemu for the native end-to-end harness (BLIKOTARY_GAME).
 cross:
 	@test -n "$(ARCH)" || { echo "make cross needs ARCH=, one of: $(CROSS_ARCHES)" >&2; exit 2; }
 	@$(INSTALL_PACKAGES) "the tests on $(ARCH)" $(GAME_PACKAGES) $(ARCH_PACKAGES) $(CROSS_TEST_PACKAGES)
 	@cmake -S . -B $(BUILD)/cross/$(ARCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release $(ARCH_OPTIONS) \
-	    -DBLIKOTARY_WERROR=ON -DBLIKOTARY_TESTS=ON >/dev/null
+	    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DBLIKOTARY_WERROR=ON -DBLIKOTARY_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/cross/$(ARCH) -j $(JOBS)
 
 # Every test of both configurations and of each other machine, then each fuzzer
