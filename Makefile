@@ -1,6 +1,7 @@
 # The front door: make play, make test, make install PREFIX=..., make uninstall,
 # make package, make bench, make fuzz, make web, make serve HOST=... PORT=...,
-# make web-test, make screenshot.
+# make web-test, make screenshot; make release, make package and make cross
+# take ARCH=arm64, armhf, i386, riscv64 or s390x for another machine.
 BUILD      ?= build
 PREFIX     ?= /usr/local
 DESTDIR    ?=
@@ -29,6 +30,27 @@ WEB_PACKAGES     := cmake ninja-build emscripten node-terser
 # The browser tests, the web budgets and the screenshot drive Debian's
 # Chromium from node.
 WEB_TEST_PACKAGES := nodejs chromium
+# The other machines: ARCH=arm64, armhf, i386, riscv64 or s390x builds for one
+# of them with Debian's cross compiler and the toolchain file in
+# cmake/toolchains; its tests run under qemu-user, with a GoogleTest built for
+# it from Debian's sources.
+ARCH       ?=
+CROSS_ARCHES := arm64 armhf i386 riscv64 s390x
+CROSS_TRIPLE_arm64   := aarch64-linux-gnu
+CROSS_TRIPLE_armhf   := arm-linux-gnueabihf
+CROSS_TRIPLE_i386    := i686-linux-gnu
+CROSS_TRIPLE_riscv64 := riscv64-linux-gnu
+CROSS_TRIPLE_s390x   := s390x-linux-gnu
+CROSS_COMPILERS  := $(foreach arch,$(CROSS_ARCHES),g++-$(CROSS_TRIPLE_$(arch)))
+CROSS_TEST_PACKAGES := qemu-user-static googletest
+ifneq ($(ARCH),)
+ifeq ($(filter $(ARCH),$(CROSS_ARCHES)),)
+$(error ARCH=$(ARCH): the machines are $(CROSS_ARCHES), or none for this one)
+endif
+ARCH_PACKAGES := g++-$(CROSS_TRIPLE_$(ARCH))
+ARCH_OPTIONS  := -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/$(ARCH).cmake
+endif
+RELEASE_DIR := $(BUILD)/release$(if $(ARCH),-$(ARCH))
 INSTALL_PACKAGES := scripts/install_packages.sh
 WEB_TESTS        := src/web/tests
 SITE             := $(abspath $(BUILD))/web/site
@@ -36,20 +58,22 @@ EMSCRIPTEN_TOOLCHAIN := /usr/share/emscripten/cmake/Modules/Platform/Emscripten.
 GAMES_JSON       := $(abspath $(BUILD))/games/expected_games.json
 GAMES_READER     := tests/games/reader
 
-.PHONY: play test test-packages release debug asan install uninstall package bench fuzzers fuzz \
+.PHONY: play test test-packages release debug asan cross install uninstall package bench fuzzers fuzz \
         web serve games-json web-test-packages web-test-debian web-test screenshot clean
 
 play: release
 	@$(BUILD)/release/src/blikotary
 
+# The optimised, static game; with ARCH=... for that machine, in
+# $(BUILD)/release-ARCH.
 release:
-	@$(INSTALL_PACKAGES) "building the game" $(GAME_PACKAGES)
-	@cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD)/release
+	@$(INSTALL_PACKAGES) "building the game" $(GAME_PACKAGES) $(ARCH_PACKAGES)
+	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release $(ARCH_OPTIONS) >/dev/null
+	@cmake --build $(RELEASE_DIR)
 
 # The tests' two configurations. The debug one also builds the long round trip,
-# so that it keeps compiling, and runs the shared code's tests once more on the
-# software extended format.
+# so that it keeps compiling, and runs the tests against the exact model once
+# more on the software extended format (the other machines run the rest on it).
 debug:
 	@$(INSTALL_PACKAGES) "the tests" $(GAME_PACKAGES) $(TEST_PACKAGES)
 	@cmake -S . -B $(BUILD)/debug $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLIKOTARY_WERROR=ON \
@@ -62,27 +86,41 @@ asan:
 	    -DBLIKOTARY_SANITIZE=ON -DBLIKOTARY_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/asan -j $(JOBS)
 
-# Every test of both configurations, then each fuzzer for a short while so that
-# a regression the fuzzers know how to find fails the run; the last line sums up.
+# The game and its unit tests for the machine ARCH names, in $(BUILD)/cross/ARCH,
+# the game static as the release's, at -O2 without debug information: the
+# least to compile (and at -O3 GCC 12 warns falsely, -Wrestrict, of
+# overlapping copies inside std::string in a test);
+# ctest there runs them under qemu-user, and $(BUILD)/cross/ARCH/blikotary_emulated
+# starts that game under qemu for the native end-to-end harness (BLIKOTARY_GAME).
+cross:
+	@test -n "$(ARCH)" || { echo "make cross needs ARCH=, one of: $(CROSS_ARCHES)" >&2; exit 2; }
+	@$(INSTALL_PACKAGES) "the tests on $(ARCH)" $(GAME_PACKAGES) $(ARCH_PACKAGES) $(CROSS_TEST_PACKAGES)
+	@cmake -S . -B $(BUILD)/cross/$(ARCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release $(ARCH_OPTIONS) \
+	    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DBLIKOTARY_WERROR=ON -DBLIKOTARY_TESTS=ON >/dev/null
+	@cmake --build $(BUILD)/cross/$(ARCH) -j $(JOBS)
+
+# Every test of both configurations and of each other machine, then each fuzzer
+# for a short while so that a regression the fuzzers know how to find fails the
+# run; the last line sums up.
 test:
 	@MAKE="$(MAKE)" BUILD="$(BUILD)" JOBS="$(JOBS)" FUZZ_SECONDS="$(TEST_FUZZ_SECONDS)" \
-	    scripts/run_tests.sh
+	    CROSS_ARCHES="$(CROSS_ARCHES)" scripts/run_tests.sh
 
 test-packages:
 	@$(INSTALL_PACKAGES) "make test" $(GAME_PACKAGES) $(TEST_PACKAGES) $(FUZZ_PACKAGES) \
-	    $(WEB_PACKAGES)
+	    $(WEB_PACKAGES) $(CROSS_COMPILERS) $(CROSS_TEST_PACKAGES)
 
 install: release
 	@DESTDIR="$(DESTDIR)" scripts/install.sh $(BUILD)/release $(PREFIX)
 
 uninstall:
-	@scripts/uninstall.sh $(BUILD)/release
+	@DESTDIR="$(DESTDIR)" scripts/uninstall.sh $(BUILD)/release $(PREFIX)
 
 package: release
 	@$(INSTALL_PACKAGES) "the package" $(PACKAGE_PACKAGES)
-	@rm -f $(BUILD)/release/blikotary_*.deb
-	@cd $(BUILD)/release && cpack -G DEB >/dev/null
-	@deb=$$(ls $(BUILD)/release/blikotary_*.deb) && echo "$$deb" && lintian --fail-on error,warning "$$deb"
+	@rm -f $(RELEASE_DIR)/blikotary_*.deb
+	@cd $(RELEASE_DIR) && cpack -G DEB >/dev/null
+	@deb=$$(ls $(RELEASE_DIR)/blikotary_*.deb) && echo "$$deb" && lintian --fail-on error,warning "$$deb"
 
 # The terminal edition's benchmarks, then the page's budgets, which run even
 # when a budget of the terminal's failed, so that one run reports them all.

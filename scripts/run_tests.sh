@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make test: installs what the tests need, builds and runs both test
-# configurations, builds the web edition and runs its tests in headless
+# configurations and the unit tests and expected games of every other machine
+# under qemu-user, builds the web edition and runs its tests in headless
 # Chromium, then runs the fuzzers, and ends with one line that sums up every
 # run: each test ctest ran, the web build, each browser test, each fuzzer. A
 # stage that cannot run (an install or a build that failed) counts as one
@@ -12,18 +13,24 @@ make=${MAKE:-make}
 build=${BUILD:-build}
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-20}
+cross_arches=${CROSS_ARCHES:-}
 
 passed=0
 failed=0
+last_verdict=0
 skipped=0
 verdicts=()
 
+# Each verdict line ends with the seconds since the line before: its build
+# and its runs.
 record() {
     local stage=$1 stage_passed=$2 stage_failed=$3 stage_skipped=$4
     passed=$((passed + stage_passed))
     failed=$((failed + stage_failed))
     skipped=$((skipped + stage_skipped))
-    verdicts+=("$(printf '%-13s %s' "$stage:" "$(counts "$stage_passed" "$stage_failed" "$stage_skipped")")")
+    verdicts+=("$(printf '%-15s %s (%d s)' "$stage:" "$(counts "$stage_passed" "$stage_failed" "$stage_skipped")" \
+        $((SECONDS - last_verdict)))")
+    last_verdict=$SECONDS
 }
 
 counts() {
@@ -37,7 +44,7 @@ report() {
     echo
     printf '%s\n' "${verdicts[@]}"
     counts "$passed" "$failed" "$skipped"
-    echo
+    printf ' in %d min %d s\n' $((SECONDS / 60)) $((SECONDS % 60))
     if [ "$failed" -ne 0 ]; then
         exit 1
     fi
@@ -54,13 +61,22 @@ made() {
 }
 
 # Every test of one configuration, counted from ctest's JUnit report: a test
-# not run (skipped, disabled) is neither passed nor failed.
+# not run (skipped, disabled) is neither passed nor failed. After the stage and
+# the build folder: the environment's changes, then, behind "--", what selects
+# the tests.
 ctest_stage() {
     local stage=$1 dir=$2
     shift 2
-    local results=ctest-results.xml
+    local environment=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        environment+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    local results=ctest-results-${stage// /-}.xml
     rm -f "$dir/$results"
-    env "$@" ctest --test-dir "$dir" --output-on-failure -j "$jobs" --output-junit "$results"
+    env "${environment[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
+        --output-junit "$results" "$@"
     if [ ! -f "$dir/$results" ]; then
         record "$stage" 0 1 0
         return
@@ -112,6 +128,29 @@ fuzz_stage() {
     record fuzz "$fuzz_passed" "$fuzz_failed" 0
 }
 
+# The numbers as each machine computes them, the page's WebAssembly included:
+# each one's hash is one run, passed when it is the build machine's.
+numbers_hash_stage() {
+    local native
+    native=$("$build/debug/number_hash") || { record "numbers hash" 0 1 0; return; }
+    printf '%-8s %s\n' "$(dpkg --print-architecture):" "$native"
+    local hash_passed=0 hash_failed=0 machine hash
+    for machine in $cross_arches web; do
+        if [ "$machine" = web ]; then
+            hash=$(node "$build/web/number_hash.js" 2>&1)
+        else
+            hash=$("$build/cross/$machine/emulated" "$build/cross/$machine/number_hash" 2>&1)
+        fi
+        printf '%-8s %s\n' "$machine:" "$hash"
+        if [ "$hash" = "$native" ]; then
+            hash_passed=$((hash_passed + 1))
+        else
+            hash_failed=$((hash_failed + 1))
+        fi
+    done
+    record "numbers hash" "$hash_passed" "$hash_failed" 0
+}
+
 made packages test-packages || report
 
 if made "debug build" debug; then
@@ -120,12 +159,26 @@ fi
 if made "asan build" asan; then
     ctest_stage asan "$build/asan" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 fi
+# Each other machine: its unit tests under qemu-user, then every expected game
+# played by its game, under qemu, through the native end-to-end harness.
+for arch in $cross_arches; do
+    made "$arch build" cross ARCH="$arch" || continue
+    ctest_stage "$arch" "$build/cross/$arch"
+    if [ -x "$build/debug/tests/e2e/e2e_test" ]; then
+        ctest_stage "$arch games" "$build/debug" \
+            BLIKOTARY_GAME="$(cd "$build/cross/$arch" && pwd)/blikotary_emulated" -- -R '^Games/ExpectedGameTest\.'
+    else
+        record "$arch games" 0 1 0  # no harness: the debug build failed
+    fi
+done
 # The web edition's build is one run of its own: C++ that only one of the
 # two toolchains accepts fails make test.
 if made "web build" web WEB_WERROR=ON; then
     record "web build" 1 0 0
     browser_stage
 fi
+numbers_hash_stage
+
 if made "fuzz build" fuzzers; then
     fuzz_stage
 fi

@@ -1,18 +1,21 @@
 #!/bin/sh
-# Removes what scripts/install.sh placed from this build tree: the files in
-# installed_files.txt, then the directories in installed_dirs.txt, deepest
-# first, when nothing else has been put in them since.
+# Removes what scripts/install.sh placed from this build tree under this prefix
+# (and DESTDIR, when set): the files of that install's record, then its
+# directories, deepest first, when nothing else has been put in them since.
 set -eu
 
-if [ $# -ne 1 ]; then
-    echo "usage: $0 <build-dir>" >&2
+if [ $# -ne 2 ]; then
+    echo "usage: $0 <build-dir> <prefix>" >&2
     exit 2
 fi
-files=$1/installed_files.txt
-dirs=$1/installed_dirs.txt
+build=$1
+prefix=$2
+destination=${DESTDIR:-}
+. "$(dirname "$0")/install_record.sh"
+record=$(install_record "$build" "$destination" "$prefix")
 
-if [ ! -f "$files" ]; then
-    echo "Nothing to uninstall: $files is missing (make install writes it)." >&2
+if [ ! -f "$record/files" ]; then
+    echo "Nothing to uninstall: no install from $build into $destination$prefix is recorded." >&2
     exit 1
 fi
 
@@ -21,11 +24,11 @@ while IFS= read -r file; do
         echo "Removing $file"
         rm -f -- "$file"
     fi
-done <"$files"
+done <"$record/files"
 
-sort -r "$dirs" | while IFS= read -r dir; do
+sort -r "$record/dirs" | while IFS= read -r dir; do
     if [ -d "$dir" ] && rmdir -- "$dir" 2>/dev/null; then
         echo "Removing $dir/"
     fi
 done
-rm -f -- "$files" "$dirs"
+rm -rf -- "$record"

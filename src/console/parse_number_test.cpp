@@ -133,13 +133,16 @@ TEST(ParseNumber, AmpersandFormsReadSixteenBitsAsSigned) {
 // The value before storing: the mantissa is held exactly and scaled by one
 // rounded operation.
 TEST(ParseNumber, ScalesTheExactMantissaOnce) {
-    EXPECT_EQ(parse_number("123456789012345678").value, 123456789012345678.0L);
-    EXPECT_EQ(parse_number("-.000000000000000001").value, -1e-18L);
-    EXPECT_EQ(parse_number("0.001").value, 0.001L);
-    EXPECT_EQ(parse_number("1e-3").value, 0.001L);
-    EXPECT_EQ(parse_number(".003").value, 0.003L);
-    EXPECT_EQ(parse_number("98765432109876543.2").value, 98765432109876543.2L);
-    EXPECT_EQ(parse_number("1e18").value, 1e18L);
+    // The expected values as one Extended operation on exact operands: a long
+    // double literal may be narrower (binary64 on armhf).
+    const Extended thousand = 1000;
+    EXPECT_EQ(parse_number("123456789012345678").value, Extended{123456789012345678LL});
+    EXPECT_EQ(parse_number("-.000000000000000001").value, -1 / Extended{1e18});
+    EXPECT_EQ(parse_number("0.001").value, 1 / thousand);
+    EXPECT_EQ(parse_number("1e-3").value, 1 / thousand);
+    EXPECT_EQ(parse_number(".003").value, 3 / thousand);
+    EXPECT_EQ(parse_number("98765432109876543.2").value, Extended{987654321098765432LL} / 10);
+    EXPECT_EQ(parse_number("1e18").value, Extended{1e18});
 }
 
 // With an exponent part the effective exponent must stay within 306; the

@@ -16,7 +16,6 @@ namespace platform {
 
 namespace {
 
-static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<TerminalSignals*>::is_always_lock_free);
 static_assert(std::atomic<pid_t>::is_always_lock_free);
@@ -145,15 +144,15 @@ void TerminalSignals::handle(int signal) {
 void TerminalSignals::react(Reaction reaction, int signal) {
     switch (reaction) {
         case Reaction::request_break:
-            m_break_requested.store(true);
+            m_break_requested = 1;
             wake();
             break;
         case Reaction::note_resize:
-            m_resized.store(true);
+            m_resized = 1;
             wake();
             break;
         case Reaction::note_resume:
-            m_resumed.store(true);
+            m_resumed = 1;
             wake();
             break;
         case Reaction::restore_and_stop:
@@ -185,7 +184,7 @@ void TerminalSignals::stop_until_continued() {
     // the terminal again and redraw.
     const struct sigaction action = action_for(Reaction::restore_and_stop);
     sigaction(SIGTSTP, &action, nullptr);
-    m_resumed.store(true);
+    m_resumed = 1;
     wake();
 }
 
@@ -202,7 +201,7 @@ void TerminalSignals::drain_wake_pipe() {
 }
 
 TerminalSignals::Pending TerminalSignals::take_pending() {
-    return {m_resized.exchange(false), m_resumed.exchange(false)};
+    return {taken(m_resized), taken(m_resumed)};
 }
 
 void TerminalSignals::set_restore_sequence(std::string_view bytes) {
@@ -214,7 +213,7 @@ void TerminalSignals::set_restore_sequence(std::string_view bytes) {
 }
 
 void TerminalSignals::restore_console() {
-    if (!m_console_taken.load() || tcgetpgrp(m_tty_fd) != getpgrp()) {
+    if (m_console_taken == 0 || tcgetpgrp(m_tty_fd) != getpgrp()) {
         return;
     }
     const auto current = static_cast<std::size_t>(m_restore_current.load());
@@ -224,7 +223,7 @@ void TerminalSignals::restore_console() {
     if (const pid_t found = m_foreground_to_give_back.load(); found > 0) {
         give_foreground_back(m_tty_fd, found);
     }
-    m_console_taken.store(false);
+    m_console_taken = 0;
 }
 
 }  // namespace platform

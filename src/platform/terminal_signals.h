@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <csignal>
 #include <cstddef>
 #include <string_view>
 
@@ -35,7 +36,7 @@ class TerminalSignals {
     void remove();
 
     // Whether SIGINT, the Break key, came since the last call.
-    bool take_break_request() { return m_break_requested.exchange(false); }
+    bool take_break_request() { return taken(m_break_requested); }
 
     // Readable after a handler ran; the key wait polls it beside the terminal.
     int wake_fd() const { return m_wake_read; }
@@ -43,7 +44,7 @@ class TerminalSignals {
     void drain_wake_pipe();
     // Takes the flags raised since the last call.
     Pending take_pending();
-    bool resume_pending() const { return m_resumed.load(); }
+    bool resume_pending() const { return m_resumed != 0; }
 
     // What the restore writes; at most restore_capacity bytes are kept.
     void set_restore_sequence(std::string_view bytes);
@@ -51,7 +52,7 @@ class TerminalSignals {
     // program took the foreground from one.
     void set_foreground_to_give_back(pid_t group) { m_foreground_to_give_back.store(group); }
     // From now on a fatal signal or a stop restores the terminal.
-    void mark_console_taken() { m_console_taken.store(true); }
+    void mark_console_taken() { m_console_taken = 1; }
     // Writes the restore sequence, puts the saved settings back and gives the
     // foreground back, once, unless the process is in the background, where
     // touching the terminal would stop it. Safe in a signal handler.
@@ -80,15 +81,23 @@ class TerminalSignals {
     void wake();
     void stop_until_continued();
     static struct sigaction action_for(Reaction reaction);
+    // Reads and clears a flag; a signal in between sets it for the next look,
+    // or repeats what the caller is about to handle.
+    static bool taken(volatile std::sig_atomic_t& flag) {
+        const bool set = flag != 0;
+        flag = 0;
+        return set;
+    }
 
     int m_tty_fd;
     termios m_saved;
     int m_wake_read = -1;
     int m_wake_write = -1;
-    std::atomic<bool> m_break_requested{false};
-    std::atomic<bool> m_resized{false};
-    std::atomic<bool> m_resumed{false};
-    std::atomic<bool> m_console_taken{false};
+    // The type a handler may set; a 1-byte atomic is not lock-free everywhere.
+    volatile std::sig_atomic_t m_break_requested = 0;
+    volatile std::sig_atomic_t m_resized = 0;
+    volatile std::sig_atomic_t m_resumed = 0;
+    volatile std::sig_atomic_t m_console_taken = 0;
     std::atomic<pid_t> m_foreground_to_give_back{0};
     // Two buffers: the program fills the one handlers do not read, then
     // switches, so a handler never sees half a sequence.

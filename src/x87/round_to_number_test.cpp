@@ -15,16 +15,19 @@ TEST(RoundToNumber, RoundsToNearestTiesToEven) {
         Extended value;
         std::uint32_t bits;
     };
+    const Extended one = 1;
     const Case cases[] = {
-        {1 + 0x1p-24L, 0x3F800000},             // tie, down to even
-        {1 + 0x3p-24L, 0x3F800002},             // tie, up to even
-        {1 + 0x1p-24L + 0x1p-60L, 0x3F800001},  // just above the tie
+        // Sums in Extended, which holds them exactly: a long double literal
+        // may be narrower (binary64 on armhf).
+        {one + 0x1p-24, 0x3F800000},             // tie, down to even
+        {one + 0x3p-24, 0x3F800002},             // tie, up to even
+        {one + 0x1p-24 + 0x1p-60, 0x3F800001},  // just above the tie
         {16777219, 0x4B800002},
-        {0x1p-150L, 0x00000000},  // half the smallest subnormal: tie to zero
-        {0x3p-150L, 0x00000002},
-        {-0x1p-150L, 0x80000000},
-        {0x1p-150L + 0x1p-180L, 0x00000001},
-        {std::numeric_limits<Number>::max() + 0x0.FFp103L, 0x7F7FFFFF},
+        {0x1p-150, 0x00000000},  // half the smallest subnormal: tie to zero
+        {0x3p-150, 0x00000002},
+        {-0x1p-150, 0x80000000},
+        {Extended{0x1p-150} + 0x1p-180, 0x00000001},
+        {Extended{std::numeric_limits<Number>::max()} + 0x0.FFp103, 0x7F7FFFFF},
         {std::numeric_limits<Extended>::quiet_NaN(), 0x7FC00000},
     };
     for (const Case& row : cases) {

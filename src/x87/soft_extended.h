@@ -35,12 +35,12 @@ class SoftExtended {
     constexpr SoftExtended(double value)
         : SoftExtended(from_binary(bit_cast<std::uint64_t>(value), double_format)) {}
 
-#if LDBL_MANT_DIG == 64
-    // Where long double is the hardware format, the same bits both ways: what
-    // the checks against the hardware compare.
+    // long double both ways. Where it is the hardware format, the same bits:
+    // what the checks against the hardware compare. Where it is binary128 both
+    // ways are exact but for the rounding of a wider significand on the way in;
+    // where it is binary64, as double.
     SoftExtended(long double value);
     explicit operator long double() const;
-#endif
 
     static constexpr SoftExtended from_bits(std::uint16_t sign_exponent,
                                             std::uint64_t significand) {
@@ -122,6 +122,9 @@ class SoftExtended {
         std::uint64_t magnitude = 0;
     };
     Truncated truncated() const;
+
+    // The store to a narrower format: one rounding, an overflow gives infinity.
+    std::uint64_t narrowed(BinaryFormat format) const;
 
     template <std::integral Integer>
     static constexpr bool is_negative(Integer value) {

@@ -16,7 +16,9 @@
 #include "x87/extended_math.h"
 #include "x87/testing_extended.h"
 
-static_assert(LDBL_MANT_DIG == 64, "the checks compare with the x87 format of long double");
+// Only where long double is the x87 format is there a hardware to compare with;
+// elsewhere the software format is Extended itself, held to the same tables.
+#if LDBL_MANT_DIG == 64
 
 namespace x87 {
 namespace {
@@ -440,3 +442,5 @@ TEST(SoftExtended, ConstantsFromBitsAreTheRoundedLiterals) {
 
 }  // namespace
 }  // namespace x87
+
+#endif  // LDBL_MANT_DIG == 64

@@ -2,6 +2,8 @@
 // with the same text, already answered, never passes for the next one.
 #include "e2e/harness/game_session.h"
 
+#include <cstdlib>
+
 #include "e2e/harness/terminal_given_back.h"
 #include "e2e/harness/terminal_keys.h"
 
@@ -9,7 +11,10 @@ namespace e2e {
 
 PtyOptions game_options(int rows, int columns) {
     PtyOptions options;
-    options.command = {BLIKOTARY};
+    // BLIKOTARY_GAME names a program played in place of the game built here:
+    // the game of another machine, behind its emulator.
+    const char* const game = std::getenv("BLIKOTARY_GAME");
+    options.command = {game != nullptr ? game : BLIKOTARY};
     options.rows = rows;
     options.columns = columns;
     return options;

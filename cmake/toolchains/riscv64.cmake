@@ -1,0 +1,6 @@
+# 64-bit RISC-V.
+set(BLIKOTARY_CROSS_TRIPLE riscv64-linux-gnu)
+set(BLIKOTARY_QEMU_MACHINE riscv64)
+set(BLIKOTARY_DEBIAN_ARCH riscv64)
+set(CMAKE_SYSTEM_PROCESSOR riscv64)
+include(${CMAKE_CURRENT_LIST_DIR}/debian_cross.cmake)
