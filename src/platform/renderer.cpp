@@ -162,6 +162,31 @@ void Renderer::render_notice(std::string& out) {
     m_notice_shown = true;
 }
 
+void Renderer::append_plain_lines(const Screen& screen, std::string& out) {
+    out += Ecma48::reset_scroll_region;
+    out += Ecma48::reset_attributes;
+    append_cursor_position(out, 1, 1);
+    out += Ecma48::erase_display;
+    out += Ecma48::autowrap_on;
+    int last = Screen::rows;
+    while (last > 1 && screen.row_text(last).find_last_not_of(blank) == std::string::npos) {
+        --last;
+    }
+    for (int row = 1; row <= last; ++row) {
+        std::string line;
+        for (const std::uint8_t character : screen.row_characters(row)) {
+            line += console::displayed_glyph(character);
+        }
+        line.erase(line.find_last_not_of(blank) + 1);
+        out += line;
+        if (row < last) {
+            out += "\r\n";
+        }
+    }
+    invalidate();
+    m_resting.reset();
+}
+
 void Renderer::repaint(Frame& frame, const Screen& screen) const {
     frame.bytes.assign(Ecma48::erase_display);
     frame.glyphs.assign(static_cast<std::size_t>(drawn_rows(m_size) * m_width), blank);

@@ -9,6 +9,7 @@
 
 #include "console/platform.h"
 #include "console/screen.h"
+#include "platform/console_restore.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
 #include "platform/terminal_signals.h"
@@ -36,6 +37,13 @@ class Terminal final : public console::Platform {
     // W: 80, or 40 when the terminal had fewer than 80 columns at start.
     int width() const { return m_width; }
 
+    // Leaves the terminal's keeping to a guardian: this process stays behind,
+    // where it was started, and gives the terminal back whatever becomes of
+    // the game, then ends as the game did; the call returns in the game, a
+    // child. Without a terminal, or when no child can be started, the game
+    // plays on here.
+    void hand_keeping_to_guardian();
+
     // A start-up check's message, before the console is taken: written as it
     // is, with no line end.
     void write_message(std::string_view message);
@@ -45,7 +53,8 @@ class Terminal final : public console::Platform {
     void take_console();
     // Restores: scroll region, cursor where output stopped and visible,
     // autowrap on, the settings found at start, the foreground to the group
-    // found there; then the handlers found at start.
+    // found there; then the handlers found at start. A run that ends while
+    // the window is too small leaves its final screen as plain lines.
     void give_back_console();
 
     // Platform. Presenting brings the terminal up to date with one write();
@@ -68,13 +77,15 @@ class Terminal final : public console::Platform {
     void publish_restore();
 
     TtyDevice m_tty;
+    // Shared with the guardian; null without a terminal.
+    ConsoleRestore* m_console_restore = nullptr;
     TerminalSize m_size;
     int m_width;
     Renderer m_renderer;
     KeyDecoder m_decoder;
     std::optional<TerminalSignals> m_signals;
     std::string m_frame;
-    std::string m_restore;
+    std::string m_restore_bytes;
     bool m_taken = false;
     // The last wait ended because the terminal had a byte to read.
     bool m_byte_waiting = false;

@@ -2,6 +2,7 @@
 // with the same text, already answered, never passes for the next one.
 #include "e2e/harness/game_session.h"
 
+#include "e2e/harness/process_sample.h"
 #include "e2e/harness/terminal_given_back.h"
 #include "e2e/harness/terminal_keys.h"
 
@@ -82,6 +83,10 @@ std::vector<std::string> launched_game(const std::vector<std::string>& changes) 
         return started;
     }
     return play(session, replies_up_to(prompt), timeout);
+}
+
+pid_t game_process(const PtySession& session) {
+    return first_child_of(session.pid()).value_or(0);
 }
 
 ::testing::AssertionResult ends_with_status_0(PtySession& session,

@@ -50,6 +50,10 @@ std::vector<std::string> launched_game(const std::vector<std::string>& changes);
 ::testing::AssertionResult reach(PtySession& session, Prompt prompt,
                                  std::chrono::milliseconds timeout = default_timeout);
 
+// The game itself, the child of the guardian the session started; 0 when
+// there is none.
+pid_t game_process(const PtySession& session);
+
 // Waits for the end of the run; a success when it exited with status 0.
 ::testing::AssertionResult ends_with_status_0(PtySession& session,
                                               std::chrono::milliseconds timeout = default_timeout);

@@ -86,6 +86,18 @@ std::optional<pid_t> first_child_of(pid_t pid) {
     return std::nullopt;
 }
 
+std::vector<pid_t> process_tree(pid_t root) {
+    std::vector<pid_t> tree{root};
+    for (std::size_t at = 0; at < tree.size(); ++at) {
+        std::istringstream children(proc_file(
+            tree[at], ("task/" + std::to_string(tree[at]) + "/children").c_str()));
+        for (pid_t child = 0; children >> child;) {
+            tree.push_back(child);
+        }
+    }
+    return tree;
+}
+
 std::chrono::microseconds reaped_children_cpu_time() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);

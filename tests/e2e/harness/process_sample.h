@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace e2e {
 
@@ -31,6 +32,8 @@ bool reaches_state(pid_t pid, char state, std::chrono::milliseconds timeout);
 
 // The first child of a process; nothing while it has none.
 std::optional<pid_t> first_child_of(pid_t pid);
+// The process and all its descendants alive now, parents before children.
+std::vector<pid_t> process_tree(pid_t root);
 
 // User and system time of every child this process has reaped so far, which
 // covers a child's whole life once it has ended.
