@@ -2,6 +2,8 @@
 // with the same text, already answered, never passes for the next one.
 #include "e2e/harness/game_session.h"
 
+#include <filesystem>
+
 #include "e2e/harness/process_sample.h"
 #include "e2e/harness/terminal_given_back.h"
 #include "e2e/harness/terminal_keys.h"
@@ -85,8 +87,21 @@ std::vector<std::string> launched_game(const std::vector<std::string>& changes) 
     return play(session, replies_up_to(prompt), timeout);
 }
 
+GameProcesses game_processes_under(pid_t root) {
+    std::error_code error;
+    const std::filesystem::path game = std::filesystem::canonical(BLIKOTARY, error);
+    for (const pid_t process : process_tree(root)) {
+        const std::filesystem::path exe =
+            std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
+        if (!error && exe == game) {
+            return {process, first_child_of(process).value_or(0)};
+        }
+    }
+    return {};
+}
+
 pid_t game_process(const PtySession& session) {
-    return first_child_of(session.pid()).value_or(0);
+    return game_processes_under(session.pid()).game;
 }
 
 ::testing::AssertionResult ends_with_status_0(PtySession& session,

@@ -50,8 +50,14 @@ std::vector<std::string> launched_game(const std::vector<std::string>& changes);
 ::testing::AssertionResult reach(PtySession& session, Prompt prompt,
                                  std::chrono::milliseconds timeout = default_timeout);
 
-// The game itself, the child of the guardian the session started; 0 when
-// there is none.
+// The game's two processes, the guardian its parent started and the game, its
+// child, among `root` and its descendants; zeros until both are there.
+struct GameProcesses {
+    pid_t guardian = 0;
+    pid_t game = 0;
+};
+GameProcesses game_processes_under(pid_t root);
+// The game itself, of the guardian the session started.
 pid_t game_process(const PtySession& session);
 
 // Waits for the end of the run; a success when it exited with status 0.
