@@ -24,6 +24,8 @@ enum class BudgetName {
     flat_bytes,
     flat_time,
     flat_memory,
+    concurrent_memory,
+    concurrent_idle,
 };
 
 struct Budget {
@@ -33,7 +35,7 @@ struct Budget {
     double limit;
 };
 
-using BudgetTable = std::array<Budget, 13>;
+using BudgetTable = std::array<Budget, 15>;
 
 class Budgets {
   public:

@@ -1,7 +1,10 @@
 // Guardian: it blocks every signal it cares for and takes them one at a time
 // with sigwaitinfo(), so it has no handlers and no wake-ups while the game
 // plays. Signals sent to it from outside go to the game, whose end it then
-// shares; the game learns of the guardian's death from the kernel.
+// shares; the game learns of the guardian's death from the kernel. It keeps
+// the terminal open until the game has given it back for good, so that a
+// terminal the game leaves behind can still be given back, and lets it go
+// at once then, so that the terminal is released as the game ends.
 #include "platform/guardian.h"
 
 #include <signal.h>
@@ -27,6 +30,11 @@ constexpr std::array relayed{SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGU
 // guardian did.
 constexpr int parent_died = SIGHUP;
 constexpr int guardian_died = SIGTERM;
+// From the game: nothing is left to give back.
+const int given_back_for_good = SIGRTMIN;
+
+// In the game, its guardian; 0 in a game without one.
+pid_t guardian_of_the_game = 0;
 
 sigset_t watched_signals() {
     sigset_t watched;
@@ -35,6 +43,7 @@ sigset_t watched_signals() {
         sigaddset(&watched, signal);
     }
     sigaddset(&watched, SIGCHLD);
+    sigaddset(&watched, given_back_for_good);
     return watched;
 }
 
@@ -87,8 +96,31 @@ void continue_the_game(pid_t game, int tty_fd) {
     kill(game, SIGCONT);
 }
 
+// Sent by the terminal itself to a whole process group: the game's group
+// gets its own when it should, and the guardian follows the game's stop.
+bool from_the_terminal(const siginfo_t& info) {
+    switch (info.si_signo) {
+        case SIGINT:
+        case SIGQUIT:
+        case SIGTSTP:
+        case SIGTTIN:
+        case SIGTTOU:
+            return info.si_code == SI_KERNEL;
+        default:
+            return false;
+    }
+}
+
+void close_all_but(int kept) {
+    if (kept > 0) {
+        close_range(0, static_cast<unsigned>(kept) - 1, 0);
+    }
+    close_range(static_cast<unsigned>(kept) + 1, ~0U, 0);
+}
+
 [[noreturn]] void guard(pid_t game, pid_t parent, int tty_fd, ConsoleRestore& restore,
                         const sigset_t& watched) {
+    close_all_but(tty_fd);
     prctl(PR_SET_PDEATHSIG, parent_died);
     bool parent_alive = getppid() == parent;
     for (;;) {
@@ -97,8 +129,11 @@ void continue_the_game(pid_t game, int tty_fd) {
         if (!parent_alive) {
             kill(game, SIGKILL);
         }
-        const int signal = sigwaitinfo(&watched, nullptr);
-        if (signal == SIGCHLD) {
+        siginfo_t info{};
+        const int signal = sigwaitinfo(&watched, &info);
+        if (signal == given_back_for_good) {
+            ::close(tty_fd);
+        } else if (signal == SIGCHLD) {
             int status = 0;
             while (waitpid(game, &status, WUNTRACED | WNOHANG) == game) {
                 restore.give_back(tty_fd);
@@ -108,7 +143,7 @@ void continue_the_game(pid_t game, int tty_fd) {
                 stop_with_the_job();
                 continue_the_game(game, tty_fd);
             }
-        } else if (signal > 0) {
+        } else if (signal > 0 && !from_the_terminal(info)) {
             parent_alive = getppid() == parent;
             kill(game, signal);
         }
@@ -135,10 +170,17 @@ bool start_guarded_game(int tty_fd, ConsoleRestore& restore) {
         if (getppid() != guardian) {
             raise(guardian_died);
         }
+        guardian_of_the_game = guardian;
         sigprocmask(SIG_SETMASK, &before, nullptr);
         return true;
     }
     guard(game, parent, tty_fd, restore, watched);
+}
+
+void release_guardian() {
+    if (guardian_of_the_game > 0) {
+        kill(guardian_of_the_game, given_back_for_good);
+    }
 }
 
 }  // namespace platform

@@ -14,4 +14,8 @@ namespace platform {
 // child could be started.
 bool start_guarded_game(int tty_fd, ConsoleRestore& restore);
 
+// In the game, once the terminal is given back for good: the guardian lets
+// its descriptor go at once, so the terminal is released as the game ends.
+void release_guardian();
+
 }  // namespace platform

@@ -28,7 +28,12 @@ constexpr std::size_t frame_capacity = 4096;
 
 }  // namespace
 
-Renderer::Renderer(int width) : m_width(width) {
+Renderer::Renderer(int width) : m_width(width) {}
+
+// At the first frame rather than at construction: the guardian is forked in
+// between, and every page touched before the fork and written after it costs
+// a copy in each process.
+void Renderer::reserve_frames() {
     for (std::string* buffer :
          {&m_shown, &m_update_bytes, &m_scroll_glyphs, &m_scroll_bytes, &m_repaint_glyphs,
           &m_repaint_bytes}) {
@@ -47,6 +52,9 @@ void Renderer::invalidate() {
 }
 
 void Renderer::render(const Screen& screen, TerminalSize size, std::string& out) {
+    if (m_shown.capacity() < frame_capacity) {
+        reserve_frames();
+    }
     if (size != m_size) {
         m_size = size;
         invalidate();

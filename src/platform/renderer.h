@@ -57,6 +57,7 @@ class Renderer {
     };
     enum class Rows { changed, all };
 
+    void reserve_frames();
     // Appends what every frame after unknown state needs first.
     void prepare(const console::Screen& screen, std::string& out);
     void render_screen(const console::Screen& screen, std::string& out);

@@ -193,6 +193,7 @@ void Terminal::end_run(const console::Screen& screen) {
         m_tty.write_all(m_frame, [] { return true; });
     }
     give_back_console();
+    release_guardian();
     std::exit(EXIT_SUCCESS);
 }
 

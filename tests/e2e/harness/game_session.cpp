@@ -94,7 +94,7 @@ GameProcesses game_processes_under(pid_t root) {
         const std::filesystem::path exe =
             std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
         if (!error && exe == game) {
-            return {process, first_child_of(process).value_or(0)};
+            return {process, first_child_of(process).value_or(process)};
         }
     }
     return {};

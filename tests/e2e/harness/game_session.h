@@ -50,8 +50,9 @@ std::vector<std::string> launched_game(const std::vector<std::string>& changes);
 ::testing::AssertionResult reach(PtySession& session, Prompt prompt,
                                  std::chrono::milliseconds timeout = default_timeout);
 
-// The game's two processes, the guardian its parent started and the game, its
-// child, among `root` and its descendants; zeros until both are there.
+// The game's processes among `root` and its descendants: the one its parent
+// started, its guardian, and the game, its child; a game without a guardian
+// is both. Zeros while there is none.
 struct GameProcesses {
     pid_t guardian = 0;
     pid_t game = 0;

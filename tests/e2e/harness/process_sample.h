@@ -25,6 +25,14 @@ struct ProcessSample {
 
 // A field that cannot be read stays 0 ('?' for the state).
 ProcessSample sample_process(pid_t pid);
+// A program of several processes, `root` and its descendants, as one: times,
+// wake-ups and memory summed, the highest peak, and asleep ('S') only when
+// every process is.
+ProcessSample sample_process_tree(pid_t root);
+// The proportional set size of `root` and its descendants: their pages, each
+// shared one divided among all that share it, so that the figures of many
+// programs add up to the memory they take together.
+long proportional_kb_of_tree(pid_t root);
 
 // Whether the process is in `state` or enters it within the timeout; looks
 // again and again, for states that no output announces.
