@@ -87,13 +87,17 @@ std::vector<std::string> launched_game(const std::vector<std::string>& changes) 
     return play(session, replies_up_to(prompt), timeout);
 }
 
-GameProcesses game_processes_under(pid_t root) {
+bool runs_the_game(pid_t process) {
     std::error_code error;
-    const std::filesystem::path game = std::filesystem::canonical(BLIKOTARY, error);
+    static const std::filesystem::path game = std::filesystem::canonical(BLIKOTARY, error);
+    const std::filesystem::path exe =
+        std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
+    return !error && exe == game;
+}
+
+GameProcesses game_processes_under(pid_t root) {
     for (const pid_t process : process_tree(root)) {
-        const std::filesystem::path exe =
-            std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
-        if (!error && exe == game) {
+        if (runs_the_game(process)) {
             return {process, first_child_of(process).value_or(process)};
         }
     }

@@ -58,6 +58,8 @@ struct GameProcesses {
     pid_t game = 0;
 };
 GameProcesses game_processes_under(pid_t root);
+// Whether the process runs the game's program: a guardian or a game.
+bool runs_the_game(pid_t process);
 // The game itself, of the guardian the session started.
 pid_t game_process(const PtySession& session);
 
