@@ -34,6 +34,8 @@ constexpr BudgetTable default_budgets{{
      "many games at their first prompt: <= %g KiB PSS each", 128},
     {BudgetName::concurrent_idle, "concurrent_idle",
      "many games at their first prompt: <= %g wake-ups", 0},
+    {BudgetName::stalled_end, "stalled_end",
+     "told to end on a terminal taking no output: all gone <= %g ms", 100},
 }};
 
 std::string rule_with_limit(const Budget& budget) {

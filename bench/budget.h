@@ -26,6 +26,7 @@ enum class BudgetName {
     flat_memory,
     concurrent_memory,
     concurrent_idle,
+    stalled_end,
 };
 
 struct Budget {
@@ -35,7 +36,7 @@ struct Budget {
     double limit;
 };
 
-using BudgetTable = std::array<Budget, 15>;
+using BudgetTable = std::array<Budget, 16>;
 
 class Budgets {
   public:

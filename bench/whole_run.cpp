@@ -27,6 +27,7 @@
 
 #include "budget.h"
 #include "concurrent_games.h"
+#include "stalled_end.h"
 #include "e2e/harness/process_sample.h"
 #include "e2e/harness/pty_session.h"
 #include "e2e/harness/terminal_emulator.h"
@@ -575,6 +576,16 @@ void check_concurrent(Budgets& budgets, const ConcurrentFigures& figures) {
     });
 }
 
+void check_stalled_ends(Budgets& budgets, const std::vector<StalledEnd>& ends) {
+    std::printf("\n");
+    for (const StalledEnd& end : ends) {
+        char text[80];
+        std::snprintf(text, sizeof text, "slowest %.1f ms", end.slowest_ms);
+        budgets.check(BudgetName::stalled_end, end.what, text,
+                      [&](double limit) { return end.slowest_ms <= limit; });
+    }
+}
+
 int run(Options options) {
     print_notes(options);
     const Script floor_script = title_script();
@@ -614,6 +625,8 @@ int run(Options options) {
     std::fprintf(stderr, "%d games at once\n", options.concurrent_games);
     check_concurrent(options.budgets, run_concurrent_games(options.game, options.concurrent_games,
                                                            options.quiet_seconds));
+    std::fprintf(stderr, "ends on a stalled terminal\n");
+    check_stalled_ends(options.budgets, run_stalled_ends(options.game, options.runs));
     const Budgets& budgets = options.budgets;
     std::printf("\n%d of %d budgets failed\n", budgets.failed(), budgets.checked());
     return budgets.failed() == 0 ? 0 : 1;

@@ -53,8 +53,7 @@ class Terminal final : public console::Platform {
     void take_console();
     // Restores: scroll region, cursor where output stopped and visible,
     // autowrap on, the settings found at start, the foreground to the group
-    // found there; then the handlers found at start. A run that ends while
-    // the window is too small leaves its final screen as plain lines.
+    // found there; then the handlers found at start.
     void give_back_console();
 
     // Platform. Presenting brings the terminal up to date with one write();
@@ -69,6 +68,8 @@ class Terminal final : public console::Platform {
     bool take_break_request() override;
     // The final frame, the console given back, then exit(0): nothing unwinds,
     // since the first throw in a static binary costs more than the whole run.
+    // A run that ends while the window is too small leaves its final screen
+    // as plain lines.
     [[noreturn]] void end_run(const console::Screen& screen) override;
 
   private:
