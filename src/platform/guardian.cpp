@@ -22,10 +22,13 @@ namespace platform {
 namespace {
 
 // What a user or a terminal may send to the process it started; each goes on
-// to the game. The stops too, so that the game stops and the guardian with it.
-constexpr std::array relayed{SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2,
-                             SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU,   SIGXCPU, SIGXFSZ,
-                             SIGPWR,  SIGPROF, SIGVTALRM, SIGWINCH};
+// to the game: every signal that would end a process, the stops, so that the
+// game stops and the guardian with it, and a resize. A fault of the guardian's
+// own is not held back by its mask and ends it, which the game then notices.
+constexpr std::array relayed{SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                             SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU,
+                             SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS,  SIGTSTP,
+                             SIGTTIN, SIGTTOU,   SIGWINCH};
 // The guardian learns this way that its parent died; the game, that its
 // guardian did.
 constexpr int parent_died = SIGHUP;
