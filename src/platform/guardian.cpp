@@ -15,6 +15,7 @@
 
 #include <array>
 
+#include "platform/default_action.h"
 #include "platform/foreground.h"
 
 namespace platform {
@@ -50,25 +51,13 @@ sigset_t watched_signals() {
     return watched;
 }
 
-void set_default(int signal) {
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
-}
-
 [[noreturn]] void end_as(int status) {
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         // The game's core, if any, is the one worth having.
         const rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
-        set_default(signal);
-        sigset_t just_this;
-        sigemptyset(&just_this);
-        sigaddset(&just_this, signal);
-        sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-        raise(signal);
+        raise_with_default_action(signal);
         _exit(128 + signal);
     }
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
@@ -79,7 +68,7 @@ void set_default(int signal) {
 // stopped and its fg continues it. Nobody could continue an orphaned group,
 // so the kernel does not stop it, and the game goes on at once.
 void stop_with_the_job() {
-    set_default(SIGTSTP);
+    set_default_action(SIGTSTP);
     kill(-getpgrp(), SIGTSTP);
     sigset_t stop;
     sigemptyset(&stop);
@@ -157,7 +146,7 @@ void close_all_but(int kept) {
 
 bool start_guarded_game(int tty_fd, ConsoleRestore& restore) {
     // Children that are not waited for would leave nothing to wait for.
-    set_default(SIGCHLD);
+    set_default_action(SIGCHLD);
     const sigset_t watched = watched_signals();
     sigset_t before;
     sigprocmask(SIG_BLOCK, &watched, &before);

@@ -10,24 +10,14 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/default_action.h"
+
 namespace platform {
 
 namespace {
 
 // Set before the handlers are installed, cleared after they are removed.
 TerminalSignals* active = nullptr;
-
-void set_default_and_raise(int signal) {
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
-    sigset_t just_this;
-    sigemptyset(&just_this);
-    sigaddset(&just_this, signal);
-    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-    raise(signal);
-}
 
 }  // namespace
 
@@ -132,7 +122,7 @@ void TerminalSignals::react(Reaction reaction, int signal) {
             break;
         case Reaction::restore_and_die:
             restore_console();
-            set_default_and_raise(signal);
+            raise_with_default_action(signal);
             break;
         case Reaction::ignore:
             break;

@@ -52,6 +52,11 @@ std::unique_ptr<PtySession> log_in(const SshServer& server) {
 }
 
 TEST(SshHostingTest, FiftyPlayToTheWinTwentyHangUpMidGameAndTheServerServesOn) {
+#ifdef BLIKOTARY_SANITIZED
+    // The hang-up path is the sanitizers' in the hang-up tests; seventy
+    // logins here would only add their time.
+    GTEST_SKIP() << "run in the configuration without sanitizers";
+#endif
     if (access("/usr/sbin/sshd", X_OK) != 0) {
         GTEST_SKIP() << "openssh-server is not installed";
     }
