@@ -108,7 +108,6 @@ const Ending endings[] = {
     {"SIGPROF", SIGPROF, Target::game},
     {"SIGPWR", SIGPWR, Target::game},
     {"SIGTERM_to_the_guardian", SIGTERM, Target::guardian},
-    {"SIGKILL_to_the_guardian", SIGKILL, Target::guardian},
 };
 
 struct EndingCase {
@@ -148,6 +147,21 @@ TEST_P(EndingTest, TheParentHasItsTerminalBackAndSeesHowTheGameEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEnd, EndingTest, ::testing::ValuesIn(ending_cases()), RowName());
+
+// The guardian killed, which nothing can catch: the game notices at once,
+// gives the terminal back and ends. The shell hears of the guardian's death
+// as the game does, so only the end is waited for, not the shell's next read.
+TEST(GuardianKilledTest, TheGameGivesTheTerminalBackAndEnds) {
+    PtySession session(under_job_shell(JobStart::foreground));
+    const GameProcesses game = started_game(session);
+    ASSERT_NE(game.game, 0) << session.screen().dump();
+    kill(game.guardian, SIGKILL);
+    // The terminal closes once nothing holds it: the game is gone too.
+    const auto exit = session.wait_for_exit();
+    ASSERT_TRUE(exit.has_value()) << "the game lingers\n" << session.screen().dump();
+    EXPECT_TRUE(exit->exited_with(128 + SIGKILL)) << exit->describe();
+    EXPECT_TRUE(terminal_given_back(session));
+}
 
 // The script killed under an interactive shell: the game ends with it, and
 // the terminal is the shell's again as it was.
