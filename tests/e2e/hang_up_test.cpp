@@ -61,11 +61,8 @@ TEST_P(HangUpTest, ProgramIsGoneAtOnceWithoutSpinning) {
 
     const Microseconds reaped_before = reaped_children_cpu_time();
     // The guardian's and the game's.
-    std::chrono::nanoseconds used_ns{0};
-    for (const pid_t process : process_tree(session.pid())) {
-        used_ns += std::chrono::nanoseconds{sample_process(process).cpu_ns};
-    }
-    const auto used_before = duration_cast<Microseconds>(used_ns);
+    const auto used_before = duration_cast<Microseconds>(
+        std::chrono::nanoseconds{sample_process_tree(session.pid()).cpu_ns});
     ASSERT_GT(used_before.count(), 0) << "no CPU time in /proc for " << session.pid();
     const auto hung_up = std::chrono::steady_clock::now();
     session.hang_up();
