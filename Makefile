@@ -20,7 +20,8 @@ CMAKE_GEN  := -G Ninja
 # sudo when not root): the game needs only a compiler and CMake; the tests, the
 # fuzzers, the benchmarks and the package each add theirs.
 GAME_PACKAGES    := cmake ninja-build g++
-TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev libmpfr-dev valgrind strace
+TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev libmpfr-dev valgrind strace \
+                    openssh-server openssh-client
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev valgrind
 PACKAGE_PACKAGES := dpkg-dev file lintian

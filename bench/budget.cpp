@@ -30,6 +30,12 @@ constexpr BudgetTable default_budgets{{
     {BudgetName::flat_bytes, "flat_bytes", "bytes per game grow <= %g of a game's", 0.01},
     {BudgetName::flat_time, "flat_time", "time per game grows <= %g of a game's", 0.10},
     {BudgetName::flat_memory, "flat_memory", "memory grows <= %g kB over the series", 8},
+    {BudgetName::concurrent_memory, "concurrent_memory",
+     "many games at their first prompt: <= %g KiB PSS each", 128},
+    {BudgetName::concurrent_idle, "concurrent_idle",
+     "many games at their first prompt: <= %g wake-ups", 0},
+    {BudgetName::stalled_end, "stalled_end",
+     "told to end on a terminal taking no output: all gone <= %g ms", 100},
 }};
 
 std::string rule_with_limit(const Budget& budget) {

@@ -24,6 +24,9 @@ enum class BudgetName {
     flat_bytes,
     flat_time,
     flat_memory,
+    concurrent_memory,
+    concurrent_idle,
+    stalled_end,
 };
 
 struct Budget {
@@ -33,7 +36,7 @@ struct Budget {
     double limit;
 };
 
-using BudgetTable = std::array<Budget, 13>;
+using BudgetTable = std::array<Budget, 16>;
 
 class Budgets {
   public:

@@ -31,10 +31,11 @@ std::uint64_t total_in(const std::filesystem::path& path) {
     throw SessionFailed("callgrind left no total in " + path.string());
 }
 
+// Every process of the game writes a file of its own, named by its process id.
 std::uint64_t count_run(const std::string& valgrind, const std::string& game, int keys) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     const std::string name = "whole_run." + std::to_string(getpid()) + "." + std::to_string(keys);
-    const std::filesystem::path output = folder / (name + ".callgrind");
+    const std::filesystem::path output = folder / (name + ".%p.callgrind");
     const std::filesystem::path log = folder / (name + ".log");
     const Command command{valgrind, "--tool=callgrind", "--callgrind-out-file=" + output.string(),
                           "--log-file=" + log.string(), game};
@@ -44,9 +45,20 @@ std::uint64_t count_run(const std::string& valgrind, const std::string& game, in
                           std::nullopt, 0}},
                         0};
     const RunFigures figures = run_script(command, script, {});
-    const std::uint64_t total = total_in(output);
-    std::filesystem::remove(output);
+    std::uint64_t total = 0;
+    int processes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        if (file.starts_with(name + ".") && file.ends_with(".callgrind")) {
+            total += total_in(entry.path());
+            ++processes;
+            std::filesystem::remove(entry.path());
+        }
+    }
     std::filesystem::remove(log);
+    if (processes == 0) {
+        throw SessionFailed("callgrind left no output for " + name);
+    }
     if (figures.exit_status != 0) {
         throw SessionFailed("the game under callgrind did not end with status 0");
     }

@@ -144,7 +144,7 @@ LineFigures answer_line(PtySession& session, const Line& line, const std::string
     answer.typed_on_bottom_row = session.screen().cursor().row == bottom_row;
     if (!line.next_prompt) {
         // The last look at the program's own memory before it ends.
-        figures.own_peak_kb = e2e::sample_process(session.pid()).resident_peak_kb;
+        figures.own_peak_kb = e2e::sample_process_tree(session.pid()).resident_peak_kb;
     }
     const std::size_t frame_start = session.output().size();
     const auto sent = press(session, line.end_key);
@@ -155,7 +155,7 @@ LineFigures answer_line(PtySession& session, const Line& line, const std::string
     answer.line_bytes = session.output().size() - start;
     answer.printed_rows_text = bottom_rows_text(session.screen(), line.printed_rows);
     if (line.next_prompt) {
-        const e2e::ProcessSample sample = e2e::sample_process(session.pid());
+        const e2e::ProcessSample sample = e2e::sample_process_tree(session.pid());
         answer.resident_kb = sample.resident_kb;
         answer.cpu_ns = sample.cpu_ns;
     }
@@ -166,7 +166,7 @@ LineFigures answer_line(PtySession& session, const Line& line, const std::string
 // that drew the prompt is not counted as idle.
 void wait_until_asleep(PtySession& session) {
     const auto deadline = Clock::now() + timeout;
-    while (e2e::sample_process(session.pid()).state != 'S') {
+    while (e2e::sample_process_tree(session.pid()).state != 'S') {
         if (Clock::now() >= deadline) {
             throw SessionFailed("the program never went to sleep at the prompt");
         }
@@ -176,9 +176,9 @@ void wait_until_asleep(PtySession& session) {
 
 IdleFigures measure_idle(PtySession& session, Clock::duration idle) {
     wait_until_asleep(session);
-    const e2e::ProcessSample before = e2e::sample_process(session.pid());
+    const e2e::ProcessSample before = e2e::sample_process_tree(session.pid());
     const std::size_t bytes = read_during(session, idle);
-    const e2e::ProcessSample after = e2e::sample_process(session.pid());
+    const e2e::ProcessSample after = e2e::sample_process_tree(session.pid());
     return {after.cpu_ticks - before.cpu_ticks, after.cpu_ns - before.cpu_ns,
             after.context_switches - before.context_switches, bytes};
 }

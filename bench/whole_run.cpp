@@ -4,7 +4,7 @@
 // instructions of one echo, counted under callgrind.
 //
 //   whole_run GAME FLOOR [--runs N] [--idle-seconds S] [--series-runs R]
-//                        [--budget NAME=LIMIT]...
+//                        [--concurrent-games G] [--budget NAME=LIMIT]...
 //
 // The floor and the game's title script do the same visible work: the title,
 // "0" echoed, then the Break key ends the program. The floor runs are also the
@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "budget.h"
+#include "concurrent_games.h"
+#include "stalled_end.h"
 #include "e2e/harness/process_sample.h"
 #include "e2e/harness/pty_session.h"
 #include "e2e/harness/terminal_emulator.h"
@@ -49,6 +51,8 @@ struct Options {
     double idle_seconds = 3;
     int series_runs = 3;
     int series_games = 20;
+    int concurrent_games = 300;
+    double quiet_seconds = 5;
     Budgets budgets;
 };
 
@@ -451,7 +455,7 @@ void print_series(Budgets& budgets, const Runs& runs, int games) {
 [[noreturn]] void usage(const char* program, const Budgets& budgets) {
     std::fprintf(stderr,
                  "usage: %s GAME FLOOR [--runs N] [--idle-seconds S] [--series-runs R]\n"
-                 "       [--budget NAME=LIMIT]...\n"
+                 "       [--concurrent-games G] [--budget NAME=LIMIT]...\n"
                  "budgets: %s\n",
                  program, budgets.options().c_str());
     std::exit(2);
@@ -502,6 +506,8 @@ Options parse_options(int argc, char** argv) {
             options.idle_seconds = *figure;
         } else if (name == "--series-runs") {
             options.series_runs = static_cast<int>(*figure);
+        } else if (name == "--concurrent-games") {
+            options.concurrent_games = static_cast<int>(*figure);
         } else {
             usage(argv[0], options.budgets);
         }
@@ -554,6 +560,32 @@ void check_echo_instructions(Budgets& budgets, const std::string& game) {
                   [&](double limit) { return counted.per_key() <= limit; });
 }
 
+void check_concurrent(Budgets& budgets, const ConcurrentFigures& figures) {
+    std::printf("\n%d games at their first prompt together: %.1f KiB PSS each (%.1f processes "
+                "each), %ld wake-ups in %.0f s\n",
+                figures.games, figures.proportional_kb_per_game, figures.processes_per_game,
+                figures.wake_ups, figures.quiet_seconds);
+    const std::string applied_to = std::to_string(figures.games) + " games";
+    char text[80];
+    std::snprintf(text, sizeof text, "%.1f KiB", figures.proportional_kb_per_game);
+    budgets.check(BudgetName::concurrent_memory, applied_to, text,
+                  [&](double limit) { return figures.proportional_kb_per_game <= limit; });
+    std::snprintf(text, sizeof text, "%ld in %.0f s", figures.wake_ups, figures.quiet_seconds);
+    budgets.check(BudgetName::concurrent_idle, applied_to, text, [&](double limit) {
+        return static_cast<double>(figures.wake_ups) <= limit;
+    });
+}
+
+void check_stalled_ends(Budgets& budgets, const std::vector<StalledEnd>& ends) {
+    std::printf("\n");
+    for (const StalledEnd& end : ends) {
+        char text[80];
+        std::snprintf(text, sizeof text, "slowest %.1f ms", end.slowest_ms);
+        budgets.check(BudgetName::stalled_end, end.what, text,
+                      [&](double limit) { return end.slowest_ms <= limit; });
+    }
+}
+
 int run(Options options) {
     print_notes(options);
     const Script floor_script = title_script();
@@ -590,6 +622,11 @@ int run(Options options) {
         series_runs.push_back(run_script({options.game}, series, {}));
     }
     print_series(options.budgets, series_runs, options.series_games);
+    std::fprintf(stderr, "%d games at once\n", options.concurrent_games);
+    check_concurrent(options.budgets, run_concurrent_games(options.game, options.concurrent_games,
+                                                           options.quiet_seconds));
+    std::fprintf(stderr, "ends on a stalled terminal\n");
+    check_stalled_ends(options.budgets, run_stalled_ends(options.game, options.runs));
     const Budgets& budgets = options.budgets;
     std::printf("\n%d of %d budgets failed\n", budgets.failed(), budgets.checked());
     return budgets.failed() == 0 ? 0 : 1;

@@ -74,5 +74,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(reason.size()), reason.data());
         return status_cannot_start;
     }
+    terminal.hand_keeping_to_guardian();
     return start_program(terminal);
 }

@@ -8,8 +8,6 @@
 
 namespace platform {
 
-namespace {
-
 void give_foreground_to(int tty_fd, pid_t group) {
     sigset_t tty_output;
     sigemptyset(&tty_output);
@@ -20,8 +18,6 @@ void give_foreground_to(int tty_fd, pid_t group) {
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-}  // namespace
-
 std::optional<pid_t> take_foreground(int tty_fd) {
     const pid_t found = tcgetpgrp(tty_fd);
     const pid_t self = getpid();
@@ -31,12 +27,6 @@ std::optional<pid_t> take_foreground(int tty_fd) {
     }
     give_foreground_to(tty_fd, self);
     return found;
-}
-
-void give_foreground_back(int tty_fd, pid_t group) {
-    if (group != getpgrp() && tcgetpgrp(tty_fd) == getpgrp()) {
-        give_foreground_to(tty_fd, group);
-    }
 }
 
 }  // namespace platform

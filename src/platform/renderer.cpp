@@ -28,7 +28,12 @@ constexpr std::size_t frame_capacity = 4096;
 
 }  // namespace
 
-Renderer::Renderer(int width) : m_width(width) {
+Renderer::Renderer(int width) : m_width(width) {}
+
+// At the first frame rather than at construction: the guardian is forked in
+// between, and every page touched before the fork and written after it costs
+// a copy in each process.
+void Renderer::reserve_frames() {
     for (std::string* buffer :
          {&m_shown, &m_update_bytes, &m_scroll_glyphs, &m_scroll_bytes, &m_repaint_glyphs,
           &m_repaint_bytes}) {
@@ -47,6 +52,9 @@ void Renderer::invalidate() {
 }
 
 void Renderer::render(const Screen& screen, TerminalSize size, std::string& out) {
+    if (m_shown.capacity() < frame_capacity) {
+        reserve_frames();
+    }
     if (size != m_size) {
         m_size = size;
         invalidate();
@@ -160,6 +168,31 @@ void Renderer::render_notice(std::string& out) {
     m_state.visibility = CursorVisibility::hidden;
     m_cells_known = false;
     m_notice_shown = true;
+}
+
+void Renderer::append_plain_lines(const Screen& screen, std::string& out) {
+    out += Ecma48::reset_scroll_region;
+    out += Ecma48::reset_attributes;
+    append_cursor_position(out, 1, 1);
+    out += Ecma48::erase_display;
+    out += Ecma48::autowrap_on;
+    int last = Screen::rows;
+    while (last > 1 && screen.row_text(last).find_last_not_of(blank) == std::string::npos) {
+        --last;
+    }
+    for (int row = 1; row <= last; ++row) {
+        std::string line;
+        for (const std::uint8_t character : screen.row_characters(row)) {
+            line += console::displayed_glyph(character);
+        }
+        line.erase(line.find_last_not_of(blank) + 1);
+        out += line;
+        if (row < last) {
+            out += "\r\n";
+        }
+    }
+    invalidate();
+    m_resting.reset();
 }
 
 void Renderer::repaint(Frame& frame, const Screen& screen) const {

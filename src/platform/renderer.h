@@ -30,6 +30,12 @@ class Renderer {
     // cursor on, normal attributes.
     void append_restore(std::string& out) const;
 
+    // Appends `screen` as plain lines from the top-left corner, blanks at
+    // their ends left out, wrapped by the terminal where the window is too
+    // narrow and scrolled into its history where it is too low; the cursor
+    // ends behind it and the restore leaves it there.
+    void append_plain_lines(const console::Screen& screen, std::string& out);
+
     // What a window too small for the screen shows instead.
     static std::string notice(int width);
 
@@ -51,6 +57,7 @@ class Renderer {
     };
     enum class Rows { changed, all };
 
+    void reserve_frames();
     // Appends what every frame after unknown state needs first.
     void prepare(const console::Screen& screen, std::string& out);
     void render_screen(const console::Screen& screen, std::string& out);

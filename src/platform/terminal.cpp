@@ -2,12 +2,15 @@
 // acted on inside a handler beyond a flag, except for giving the terminal back.
 #include "platform/terminal.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/control_sequences.h"
 #include "platform/foreground.h"
+#include "platform/guardian.h"
 #include "platform/raw_mode.h"
 
 namespace platform {
@@ -33,12 +36,19 @@ Terminal::Terminal(const char* term)
       m_width(screen_width_for(m_size.columns)),
       m_renderer(m_width) {
     if (m_tty.is_open()) {
-        m_signals.emplace(m_tty.fd(), m_tty.saved());
+        m_console_restore = &ConsoleRestore::create_shared(m_tty.saved());
+        m_signals.emplace(m_tty.fd(), *m_console_restore);
     }
 }
 
 Terminal::~Terminal() {
     give_back_console();
+}
+
+void Terminal::hand_keeping_to_guardian() {
+    if (usable()) {
+        start_guarded_game(m_tty.fd(), *m_console_restore);
+    }
 }
 
 void Terminal::write_message(std::string_view message) {
@@ -73,18 +83,18 @@ void Terminal::enter_raw_mode() {
     // may it take a process group of its own and the foreground with it.
     m_tty.apply(m_tty.saved());
     if (const std::optional<pid_t> found = take_foreground(m_tty.fd())) {
-        m_signals->set_foreground_to_give_back(*found);
+        m_console_restore->set_foreground(*found, getpgrp());
     }
     // Marked before the change, so that a signal from here on restores it.
-    m_signals->mark_console_taken();
+    m_console_restore->mark_taken();
     m_tty.apply(raw_mode_from(m_tty.saved()));
     m_tty.write_all(take_sequence(), [] { return true; });
 }
 
 void Terminal::publish_restore() {
-    m_restore.clear();
-    m_renderer.append_restore(m_restore);
-    m_signals->set_restore_sequence(m_restore);
+    m_restore_bytes.clear();
+    m_renderer.append_restore(m_restore_bytes);
+    m_console_restore->set_restore_sequence(m_restore_bytes);
 }
 
 void Terminal::service_signals() {
@@ -173,7 +183,17 @@ bool Terminal::take_break_request() {
 // flushes whatever standard I/O may hold.
 void Terminal::end_run(const console::Screen& screen) {
     present(screen);
+    if (m_taken && !shows_screen(m_size, m_width)) {
+        // The notice would be all that is left of the run: the final screen
+        // stays instead, for the window once it is large enough again, or
+        // for its scrollback.
+        m_frame.clear();
+        m_renderer.append_plain_lines(screen, m_frame);
+        publish_restore();
+        m_tty.write_all(m_frame, [] { return true; });
+    }
     give_back_console();
+    release_guardian();
     std::exit(EXIT_SUCCESS);
 }
 

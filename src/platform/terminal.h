@@ -9,6 +9,7 @@
 
 #include "console/platform.h"
 #include "console/screen.h"
+#include "platform/console_restore.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
 #include "platform/terminal_signals.h"
@@ -36,6 +37,13 @@ class Terminal final : public console::Platform {
     // W: 80, or 40 when the terminal had fewer than 80 columns at start.
     int width() const { return m_width; }
 
+    // Leaves the terminal's keeping to a guardian: this process stays behind,
+    // where it was started, and gives the terminal back whatever becomes of
+    // the game, then ends as the game did; the call returns in the game, a
+    // child. Without a terminal, or when no child can be started, the game
+    // plays on here.
+    void hand_keeping_to_guardian();
+
     // A start-up check's message, before the console is taken: written as it
     // is, with no line end.
     void write_message(std::string_view message);
@@ -60,6 +68,8 @@ class Terminal final : public console::Platform {
     bool take_break_request() override;
     // The final frame, the console given back, then exit(0): nothing unwinds,
     // since the first throw in a static binary costs more than the whole run.
+    // A run that ends while the window is too small leaves its final screen
+    // as plain lines.
     [[noreturn]] void end_run(const console::Screen& screen) override;
 
   private:
@@ -68,13 +78,15 @@ class Terminal final : public console::Platform {
     void publish_restore();
 
     TtyDevice m_tty;
+    // Shared with the guardian; null without a terminal.
+    ConsoleRestore* m_console_restore = nullptr;
     TerminalSize m_size;
     int m_width;
     Renderer m_renderer;
     KeyDecoder m_decoder;
     std::optional<TerminalSignals> m_signals;
     std::string m_frame;
-    std::string m_restore;
+    std::string m_restore_bytes;
     bool m_taken = false;
     // The last wait ended because the terminal had a byte to read.
     bool m_byte_waiting = false;

@@ -1,18 +1,17 @@
-// TerminalSignals: the signal handlers of the run and the little they may
-// touch: flags, a self-pipe that wakes the key wait, and a restore sequence
-// prepared in advance so that a dying process can still give the terminal
-// back with nothing but write(), tcsetattr() and tcsetpgrp().
+// TerminalSignals: the signal handlers of the game and the little they may
+// touch: flags, a self-pipe that wakes the key wait, and the shared restore
+// prepared in advance, so that a dying game can still give the terminal back
+// with nothing but write(), tcsetattr() and tcsetpgrp(). A stop needs no
+// handler: the guardian gives the terminal back for it.
 #pragma once
 
 #include <signal.h>
-#include <sys/types.h>
-#include <termios.h>
 
 #include <array>
-#include <atomic>
 #include <csignal>
 #include <cstddef>
-#include <string_view>
+
+#include "platform/console_restore.h"
 
 namespace platform {
 
@@ -25,8 +24,7 @@ class TerminalSignals {
     };
 
     // One per process, since handlers find it through a static pointer.
-    // `saved` is what the restore gives back.
-    TerminalSignals(int tty_fd, const termios& saved);
+    TerminalSignals(int tty_fd, ConsoleRestore& restore);
     ~TerminalSignals();
     TerminalSignals(const TerminalSignals&) = delete;
     TerminalSignals& operator=(const TerminalSignals&) = delete;
@@ -36,7 +34,7 @@ class TerminalSignals {
     void remove();
 
     // Whether SIGINT, the Break key, came since the last call.
-    bool take_break_request() { return taken(m_break_requested); }
+    bool take_break_request();
 
     // Readable after a handler ran; the key wait polls it beside the terminal.
     int wake_fd() const { return m_wake_read; }
@@ -46,26 +44,14 @@ class TerminalSignals {
     Pending take_pending();
     bool resume_pending() const { return m_resumed != 0; }
 
-    // What the restore writes; at most restore_capacity bytes are kept.
-    void set_restore_sequence(std::string_view bytes);
-    // The group the restore gives the foreground back to; none until the
-    // program took the foreground from one.
-    void set_foreground_to_give_back(pid_t group) { m_foreground_to_give_back.store(group); }
-    // From now on a fatal signal or a stop restores the terminal.
-    void mark_console_taken() { m_console_taken = 1; }
-    // Writes the restore sequence, puts the saved settings back and gives the
-    // foreground back, once, unless the process is in the background, where
-    // touching the terminal would stop it. Safe in a signal handler.
-    void restore_console();
-
-    static constexpr std::size_t restore_capacity = 64;
+    // Gives the terminal back now, as a dying game does.
+    void restore_console() { m_restore.give_back(m_tty_fd); }
 
   private:
     enum class Reaction {
         request_break,
         note_resize,
         note_resume,
-        restore_and_stop,
         restore_and_die,
         ignore,
     };
@@ -73,37 +59,21 @@ class TerminalSignals {
         int signal;
         Reaction reaction;
     };
-    static constexpr std::size_t handled_signals = 12;
+    static constexpr std::size_t handled_signals = 11;
     static const std::array<Rule, handled_signals> rules;
 
     static void handle(int signal);
     void react(Reaction reaction, int signal);
     void wake();
-    void stop_until_continued();
     static struct sigaction action_for(Reaction reaction);
-    // Reads and clears a flag; a signal in between sets it for the next look,
-    // or repeats what the caller is about to handle.
-    static bool taken(volatile std::sig_atomic_t& flag) {
-        const bool set = flag != 0;
-        flag = 0;
-        return set;
-    }
 
     int m_tty_fd;
-    termios m_saved;
+    ConsoleRestore& m_restore;
     int m_wake_read = -1;
     int m_wake_write = -1;
-    // The type a handler may set; a 1-byte atomic is not lock-free everywhere.
     volatile std::sig_atomic_t m_break_requested = 0;
     volatile std::sig_atomic_t m_resized = 0;
     volatile std::sig_atomic_t m_resumed = 0;
-    volatile std::sig_atomic_t m_console_taken = 0;
-    std::atomic<pid_t> m_foreground_to_give_back{0};
-    // Two buffers: the program fills the one handlers do not read, then
-    // switches, so a handler never sees half a sequence.
-    std::array<std::array<char, restore_capacity>, 2> m_restore{};
-    std::array<std::size_t, 2> m_restore_length{};
-    std::atomic<int> m_restore_current{0};
     bool m_installed = false;
     std::array<struct sigaction, handled_signals> m_previous{};
 };

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -30,6 +31,12 @@ TtyDevice::TtyDevice(const char* term) {
         return;
     }
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Refused, rather than missing: the terminal is there, the screen cannot go to it.
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        m_failure = "blikotary: the terminal cannot be written to (/dev/tty: " +
+                    std::string(std::strerror(errno)) + ")";
+        return;
+    }
     if (fd < 0 || tcgetattr(fd, &m_saved) != 0) {
         if (fd >= 0) {
             ::close(fd);

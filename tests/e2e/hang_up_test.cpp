@@ -60,8 +60,9 @@ TEST_P(HangUpTest, ProgramIsGoneAtOnceWithoutSpinning) {
     ASSERT_TRUE(reach(session, Prompt::guess));
 
     const Microseconds reaped_before = reaped_children_cpu_time();
-    const auto used_before =
-        duration_cast<Microseconds>(std::chrono::nanoseconds{sample_process(session.pid()).cpu_ns});
+    // The guardian's and the game's.
+    const auto used_before = duration_cast<Microseconds>(
+        std::chrono::nanoseconds{sample_process_tree(session.pid()).cpu_ns});
     ASSERT_GT(used_before.count(), 0) << "no CPU time in /proc for " << session.pid();
     const auto hung_up = std::chrono::steady_clock::now();
     session.hang_up();

@@ -74,7 +74,7 @@ TEST_P(PasteTest, LineKeepsItsFirst255CharactersMemoryStaysAndEnterWorks) {
     const PasteCase& row = GetParam();
     PtySession session(game_options());
     ASSERT_TRUE(reach(session, row.prompt));
-    const long peak_before = sample_process(session.pid()).resident_peak_kb;
+    const long peak_before = sample_process(game_process(session)).resident_peak_kb;
     ASSERT_GT(peak_before, 0);
 
     const std::string paste = pasted_text();
@@ -98,7 +98,7 @@ TEST_P(PasteTest, LineKeepsItsFirst255CharactersMemoryStaysAndEnterWorks) {
         std::chrono::steady_clock::now() - paste_start);
 
     // Every pasted byte has been taken by now.
-    const long peak_after = sample_process(session.pid()).resident_peak_kb;
+    const long peak_after = sample_process(game_process(session)).resident_peak_kb;
     ASSERT_GT(peak_after, 0);
     EXPECT_LT(peak_after - peak_before, allowed_growth_kib);
     std::printf(

@@ -63,8 +63,9 @@ std::vector<RaceCase> race_cases() {
 PtyOptions held_game_options(int write) {
     PtyOptions options = game_options();
     // -D: strace runs as a detached grandchild and the program stays the
-    // session's own child, whose death the session sees.
-    options.command = {strace_path, "-D", "-o", "/dev/null",
+    // session's own child, whose death the session sees; -f: the game is
+    // the child of the process started.
+    options.command = {strace_path, "-D", "-f", "-o", "/dev/null",
                        // Only writes to the terminal count: a sanitizer
                        // writes to pipes of its own.
                        "-P", "/dev/tty", "-e", "trace=write", "-e",
@@ -82,8 +83,9 @@ TEST_P(RestoreRaceTest, RestoreMatchesTheFrameJustWritten) {
     }
     const RaceCase& row = GetParam();
     PtySession session(held_game_options(row.frame.write));
-    const pid_t game = session.pid();
     ASSERT_TRUE(reach(session, row.frame.shown));
+    const pid_t game = game_process(session);
+    ASSERT_GT(game, 0);
     // 't': stopped by strace, in the hold after the frame's write.
     ASSERT_TRUE(reaches_state(game, 't', hold_looked_for))
         << "the program is not held after the frame's write";

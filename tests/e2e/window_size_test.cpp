@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "e2e/harness/game_session.h"
 #include "e2e/harness/output_replay.h"
@@ -71,6 +72,77 @@ TEST_P(ResizeTest, NoticeWhileTooSmallCornerWhenLargerAndTheExactScreenAfterAnyR
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEveryPrompt, ResizeTest, ::testing::ValuesIn(every_prompt), RowName());
+
+// A run that ends behind the notice leaves its final screen all the same, as
+// lines from the top-left corner: the error report, the line typed before a
+// Break, the loss.
+struct FinalScreenCase {
+    const char* name;
+    Prompt prompt;
+    // Typed while the screen still shows, then the key that ends the run
+    // behind the notice.
+    const char* typed;
+    const char* ending;
+    // Rows the final screen must show besides the prompt's row with the typed
+    // text; the loss line is the last one above the prompt.
+    std::vector<std::string> rows;
+    bool row_above_the_prompt;
+};
+
+const FinalScreenCase final_screen_cases[] = {
+    {"error_report", Prompt::guess, "1e39", "\r", {"Error 6  at pgm-ctr: 282"}, false},
+    {"break_after_typing", Prompt::guess, "12", "\x1c", {}, false},
+    {"loss", Prompt::replay_after_loss, "ne", "\r", {}, true},
+};
+
+bool shows_row(const TerminalEmulator& screen, const std::string& text) {
+    for (int row = 1; row <= screen.rows(); ++row) {
+        std::string shown = screen.row_text(row);
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        if (shown == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+class FinalScreenTest : public ::testing::TestWithParam<FinalScreenCase> {};
+
+TEST_P(FinalScreenTest, ARunEndingBehindTheNoticeLeavesItsFinalScreen) {
+    const FinalScreenCase& row = GetParam();
+    PtySession session(game_options());
+    ASSERT_TRUE(reach(session, row.prompt));
+    std::vector<std::string> rows = row.rows;
+    const std::string typed_line = std::string(prompt_text(row.prompt)) + row.typed;
+    rows.push_back(typed_line);
+    if (row.row_above_the_prompt) {
+        int above = session.screen().cursor().row - 1;
+        while (above > 1 && trimmed(session.screen().row_text(above)).empty()) {
+            --above;
+        }
+        rows.push_back(trimmed(session.screen().row_text(above)));
+    }
+    session.type(row.typed);
+    ASSERT_TRUE(waits_after(session, typed_line));
+    session.resize(20, 80);
+    ASSERT_TRUE(session.wait_for_text(window_notice(80))) << session.screen().dump();
+    session.type(row.ending);
+    ASSERT_TRUE(ends_with_status_0(session));
+    for (const std::string& text : rows) {
+        EXPECT_TRUE(shows_row(session.screen(), text))
+            << "no row \"" << text << "\"\n"
+            << session.screen().dump();
+    }
+    EXPECT_FALSE(session.screen().shows_text(window_notice(80)));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowTooSmall, FinalScreenTest, ::testing::ValuesIn(final_screen_cases),
+                         RowName());
 
 // Output that reaches the terminal in one short write is drawn at once; a
 // repaint of a full screen may be drawn in parts, so the cursor, shown at the

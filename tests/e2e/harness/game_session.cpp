@@ -3,7 +3,9 @@
 #include "e2e/harness/game_session.h"
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "e2e/harness/process_sample.h"
 #include "e2e/harness/terminal_given_back.h"
 #include "e2e/harness/terminal_keys.h"
 
@@ -87,6 +89,27 @@ std::vector<std::string> launched_game(const std::vector<std::string>& changes) 
         return started;
     }
     return play(session, replies_up_to(prompt), timeout);
+}
+
+bool runs_the_game(pid_t process) {
+    std::error_code error;
+    static const std::filesystem::path game = std::filesystem::canonical(BLIKOTARY, error);
+    const std::filesystem::path exe =
+        std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
+    return !error && exe == game;
+}
+
+GameProcesses game_processes_under(pid_t root) {
+    for (const pid_t process : process_tree(root)) {
+        if (runs_the_game(process)) {
+            return {process, first_child_of(process).value_or(process)};
+        }
+    }
+    return {};
+}
+
+pid_t game_process(const PtySession& session) {
+    return game_processes_under(session.pid()).game;
 }
 
 ::testing::AssertionResult ends_with_status_0(PtySession& session,

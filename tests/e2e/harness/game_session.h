@@ -54,6 +54,19 @@ std::vector<std::string> launched_game(const std::vector<std::string>& changes);
 ::testing::AssertionResult reach(PtySession& session, Prompt prompt,
                                  std::chrono::milliseconds timeout = default_timeout);
 
+// The game's processes among `root` and its descendants: the one its parent
+// started, its guardian, and the game, its child; a game without a guardian
+// is both. Zeros while there is none.
+struct GameProcesses {
+    pid_t guardian = 0;
+    pid_t game = 0;
+};
+GameProcesses game_processes_under(pid_t root);
+// Whether the process runs the game's program: a guardian or a game.
+bool runs_the_game(pid_t process);
+// The game itself, of the guardian the session started.
+pid_t game_process(const PtySession& session);
+
 // Waits for the end of the run; a success when it exited with status 0.
 ::testing::AssertionResult ends_with_status_0(PtySession& session,
                                               std::chrono::milliseconds timeout = default_timeout);

@@ -14,6 +14,10 @@ namespace {
 
 constexpr const char* after_the_game =
     "echo parent went on; read line; echo \"parent read [$line]\"";
+constexpr const char* settings_before = "settings=$(stty -g); ";
+constexpr const char* said_after_the_game =
+    "echo \"parent went on after $? with stty $(test \"$(stty -g)\" = \"$settings\" && echo as "
+    "before || echo changed)\"; read line; echo \"parent read [$line]\"";
 
 std::string for_make(std::string commands) {
     for (std::size_t at = 0; (at = commands.find('$', at)) != std::string::npos; at += 2) {
@@ -25,7 +29,7 @@ std::string for_make(std::string commands) {
 }  // namespace
 
 Parents::Parents() : m_makefile(temporary_path("parent.mk")) {
-    std::ofstream(m_makefile) << "play:\n\t" << BLIKOTARY << "\n\t@" << for_make(after_the_game)
+    std::ofstream(m_makefile) << "play:\n\t-" << BLIKOTARY << "\n\t@" << for_make(after_the_game)
                               << "\n";
 }
 
@@ -34,7 +38,12 @@ Parents::~Parents() {
 }
 
 std::vector<std::string> Parents::script() const {
-    return {"/bin/sh", "-c", std::string(BLIKOTARY) + "; " + after_the_game};
+    return {"/bin/sh", "-c",
+            std::string(settings_before) + BLIKOTARY + "; " + said_after_the_game};
+}
+
+std::vector<std::string> Parents::script_under_script() const {
+    return {"/usr/bin/script", "-q", "-c", script()[2], "/dev/null"};
 }
 
 std::vector<std::string> Parents::make() const {
@@ -64,6 +73,20 @@ PtyOptions under_parent(const std::vector<std::string>& command) {
                                              << session.screen().dump();
     }
     return ends_with_status_0(session);
+}
+
+::testing::AssertionResult script_goes_on_after(PtySession& session, int status) {
+    const std::string said =
+        "parent went on after " + std::to_string(status) + " with stty as before";
+    if (!session.wait_for_text("parent went on")) {
+        return ::testing::AssertionFailure() << "the parent did not go on\n"
+                                             << session.screen().dump();
+    }
+    if (!session.wait_for_text(said)) {
+        return ::testing::AssertionFailure() << "not \"" << said << "\"\n"
+                                             << session.screen().dump();
+    }
+    return parent_goes_on(session, "next", "next");
 }
 
 }  // namespace e2e

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -15,9 +16,14 @@ namespace e2e {
 
 namespace {
 
+// Empty once the process is gone, also when it goes while being read.
 std::string proc_file(pid_t pid, const char* name) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    try {
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
 }
 
 // A "Name:   value" line of /proc/<pid>/status.
@@ -84,6 +90,41 @@ std::optional<pid_t> first_child_of(pid_t pid) {
         return child;
     }
     return std::nullopt;
+}
+
+ProcessSample sample_process_tree(pid_t root) {
+    ProcessSample whole;
+    for (const pid_t process : process_tree(root)) {
+        const ProcessSample part = sample_process(process);
+        whole.state = whole.state == '?' || whole.state == 'S' ? part.state : whole.state;
+        whole.cpu_ticks += part.cpu_ticks;
+        whole.cpu_ns += part.cpu_ns;
+        whole.context_switches += part.context_switches;
+        whole.resident_kb += part.resident_kb;
+        whole.anonymous_kb += part.anonymous_kb;
+        whole.resident_peak_kb = std::max(whole.resident_peak_kb, part.resident_peak_kb);
+    }
+    return whole;
+}
+
+long proportional_kb_of_tree(pid_t root) {
+    long total = 0;
+    for (const pid_t process : process_tree(root)) {
+        total += status_field(proc_file(process, "smaps_rollup"), "Pss");
+    }
+    return total;
+}
+
+std::vector<pid_t> process_tree(pid_t root) {
+    std::vector<pid_t> tree{root};
+    for (std::size_t at = 0; at < tree.size(); ++at) {
+        std::istringstream children(proc_file(
+            tree[at], ("task/" + std::to_string(tree[at]) + "/children").c_str()));
+        for (pid_t child = 0; children >> child;) {
+            tree.push_back(child);
+        }
+    }
+    return tree;
 }
 
 std::chrono::microseconds reaped_children_cpu_time() {

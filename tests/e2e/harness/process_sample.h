@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace e2e {
 
@@ -24,6 +25,14 @@ struct ProcessSample {
 
 // A field that cannot be read stays 0 ('?' for the state).
 ProcessSample sample_process(pid_t pid);
+// A program of several processes, `root` and its descendants, as one: times,
+// wake-ups and memory summed, the highest peak, and asleep ('S') only when
+// every process is.
+ProcessSample sample_process_tree(pid_t root);
+// The proportional set size of `root` and its descendants: their pages, each
+// shared one divided among all that share it, so that the figures of many
+// programs add up to the memory they take together.
+long proportional_kb_of_tree(pid_t root);
 
 // Whether the process is in `state` or enters it within the timeout; looks
 // again and again, for states that no output announces.
@@ -31,6 +40,8 @@ bool reaches_state(pid_t pid, char state, std::chrono::milliseconds timeout);
 
 // The first child of a process; nothing while it has none.
 std::optional<pid_t> first_child_of(pid_t pid);
+// The process and all its descendants alive now, parents before children.
+std::vector<pid_t> process_tree(pid_t root);
 
 // User and system time of every child this process has reaped so far, which
 // covers a child's whole life once it has ended.

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -175,6 +176,29 @@ void PtySession::hang_up() {
     ::close(m_master);
     m_master = -1;
     m_master_closed = true;
+}
+
+namespace {
+
+// Flow control applies to the terminal's own side, opened without making it
+// anyone's controlling terminal.
+void flow(int master, int action) {
+    const int terminal = ::open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal >= 0) {
+        tcflow(terminal, action);
+        ::close(terminal);
+    }
+}
+
+}  // namespace
+
+void PtySession::stop_taking_output() {
+    read_available();
+    flow(m_master, TCOOFF);
+}
+
+void PtySession::take_output_again() {
+    flow(m_master, TCOON);
 }
 
 void PtySession::read_available() {

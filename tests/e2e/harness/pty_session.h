@@ -82,6 +82,10 @@ class PtySession {
     void resize(int rows, int columns);
     // Closes the terminal's master side, as a closed terminal window does.
     void hang_up();
+    // The terminal stops taking output, as a stalled link or a stuck pane
+    // does: a write to it blocks until output is taken again.
+    void stop_taking_output();
+    void take_output_again();
 
     // Reads output until `done` holds; false when it did not within the
     // timeout, or when nothing more can change (terminal closed, program ended).

@@ -1,0 +1,21 @@
+// Many games at once, as a server of many players runs them: each on a
+// pseudo-terminal of its own, all waiting at the first prompt together. What
+// one game costs there, every process of it counted, and whether any of them
+// wakes while nobody types.
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+struct ConcurrentFigures {
+    int games = 0;
+    double proportional_kb_per_game = 0;  // PSS of the guardian and the game together
+    double processes_per_game = 0;
+    long wake_ups = 0;  // context switches of all of them during the quiet time
+    double quiet_seconds = 0;
+};
+
+ConcurrentFigures run_concurrent_games(const std::string& game, int games, double quiet_seconds);
+
+}  // namespace bench

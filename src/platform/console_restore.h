@@ -1,0 +1,56 @@
+// ConsoleRestore: all it takes to give the terminal back, kept in memory that
+// the game and its guardian share, so that whichever of them survives can do
+// it: the settings found at start, the sequence that ends the last frame, the
+// group the foreground goes back to. Giving back never blocks for long.
+#pragma once
+
+#include <signal.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <array>
+#include <csignal>
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+class ConsoleRestore {
+  public:
+    // One page shared with every child forked after it; `saved` is what the
+    // terminal is given back with.
+    static ConsoleRestore& create_shared(const termios& saved);
+
+    // What the restore writes; at most restore_capacity bytes are kept.
+    void set_restore_sequence(std::string_view bytes);
+    // The game took the foreground from `found` for its own `group`.
+    void set_foreground(pid_t found, pid_t group);
+    // From now on the terminal must be given back.
+    void mark_taken() { m_taken = 1; }
+    bool taken() const { return m_taken != 0; }
+
+    // Writes the restore sequence, puts the saved settings back and, while
+    // the game's group holds the foreground, gives it back; once. Written
+    // without waiting on a terminal that takes no output: within the time
+    // limit what fits goes, and the settings do not wait for the rest. Safe
+    // in a signal handler and in any process group.
+    void give_back(int tty_fd);
+
+    static constexpr std::size_t restore_capacity = 64;
+    static constexpr long write_limit_ms = 20;
+
+  private:
+    explicit ConsoleRestore(const termios& saved) : m_saved(saved) {}
+
+    termios m_saved;
+    // Two buffers: the game fills the one nobody reads, then switches, so a
+    // restore never sees half a sequence.
+    std::array<std::array<char, restore_capacity>, 2> m_restore{};
+    std::array<std::size_t, 2> m_restore_length{};
+    volatile std::sig_atomic_t m_restore_current = 0;
+    volatile std::sig_atomic_t m_taken = 0;
+    volatile std::sig_atomic_t m_foreground_to_give_back = 0;
+    volatile std::sig_atomic_t m_game_group = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,178 @@
+// Guardian: it blocks every signal it cares for and takes them one at a time
+// with sigwaitinfo(), so it has no handlers and no wake-ups while the game
+// plays. Signals sent to it from outside go to the game, whose end it then
+// shares; the game learns of the guardian's death from the kernel. It keeps
+// the terminal open until the game has given it back for good, so that a
+// terminal the game leaves behind can still be given back, and lets it go
+// at once then, so that the terminal is released as the game ends.
+#include "platform/guardian.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+
+#include "platform/default_action.h"
+#include "platform/foreground.h"
+
+namespace platform {
+
+namespace {
+
+// What a user or a terminal may send to the process it started; each goes on
+// to the game: every signal that would end a process, the stops, so that the
+// game stops and the guardian with it, and a resize. A fault of the guardian's
+// own is not held back by its mask and ends it, which the game then notices.
+constexpr std::array relayed{SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                             SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU,
+                             SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS,  SIGTSTP,
+                             SIGTTIN, SIGTTOU,   SIGWINCH};
+// The guardian learns this way that its parent died; the game, that its
+// guardian did.
+constexpr int parent_died = SIGHUP;
+constexpr int guardian_died = SIGTERM;
+// From the game: nothing is left to give back.
+const int given_back_for_good = SIGRTMIN;
+
+// In the game, its guardian; 0 in a game without one.
+pid_t guardian_of_the_game = 0;
+
+sigset_t watched_signals() {
+    sigset_t watched;
+    sigemptyset(&watched);
+    for (const int signal : relayed) {
+        sigaddset(&watched, signal);
+    }
+    sigaddset(&watched, SIGCHLD);
+    sigaddset(&watched, given_back_for_good);
+    return watched;
+}
+
+[[noreturn]] void end_as(int status) {
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        // The game's core, if any, is the one worth having.
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        raise_with_default_action(signal);
+        _exit(128 + signal);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+}
+
+// The game's stop is the job's: the shell's job is the guardian's group,
+// stopped whole (make, a script with it), so that a job-control shell sees it
+// stopped and its fg continues it. Nobody could continue an orphaned group,
+// so the kernel does not stop it, and the game goes on at once.
+void stop_with_the_job() {
+    set_default_action(SIGTSTP);
+    kill(-getpgrp(), SIGTSTP);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    // Delivered, and the stop taken, as the mask opens.
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+}
+
+// Continued in the foreground, the guardian hands it to the game before the
+// game looks; the game then takes raw mode again and redraws.
+void continue_the_game(pid_t game, int tty_fd) {
+    const pid_t group = getpgid(game);
+    if (group > 0 && tcgetpgrp(tty_fd) == getpgrp()) {
+        give_foreground_to(tty_fd, group);
+    }
+    kill(game, SIGCONT);
+}
+
+// Sent by the terminal itself to a whole process group: the game's group
+// gets its own when it should, and the guardian follows the game's stop.
+bool from_the_terminal(const siginfo_t& info) {
+    switch (info.si_signo) {
+        case SIGINT:
+        case SIGQUIT:
+        case SIGTSTP:
+        case SIGTTIN:
+        case SIGTTOU:
+            return info.si_code == SI_KERNEL;
+        default:
+            return false;
+    }
+}
+
+void close_all_but(int kept) {
+    if (kept > 0) {
+        close_range(0, static_cast<unsigned>(kept) - 1, 0);
+    }
+    close_range(static_cast<unsigned>(kept) + 1, ~0U, 0);
+}
+
+[[noreturn]] void guard(pid_t game, pid_t parent, int tty_fd, ConsoleRestore& restore,
+                        const sigset_t& watched) {
+    close_all_but(tty_fd);
+    prctl(PR_SET_PDEATHSIG, parent_died);
+    bool parent_alive = getppid() == parent;
+    for (;;) {
+        // Nobody above is left to give the terminal to: the game ends now,
+        // and the terminal is given back to whoever has taken it.
+        if (!parent_alive) {
+            kill(game, SIGKILL);
+        }
+        siginfo_t info{};
+        const int signal = sigwaitinfo(&watched, &info);
+        if (signal == given_back_for_good) {
+            ::close(tty_fd);
+        } else if (signal == SIGCHLD) {
+            int status = 0;
+            while (waitpid(game, &status, WUNTRACED | WNOHANG) == game) {
+                restore.give_back(tty_fd);
+                if (!WIFSTOPPED(status)) {
+                    end_as(status);
+                }
+                stop_with_the_job();
+                continue_the_game(game, tty_fd);
+            }
+        } else if (signal > 0 && !from_the_terminal(info)) {
+            parent_alive = getppid() == parent;
+            kill(game, signal);
+        }
+    }
+}
+
+}  // namespace
+
+bool start_guarded_game(int tty_fd, ConsoleRestore& restore) {
+    // Children that are not waited for would leave nothing to wait for.
+    set_default_action(SIGCHLD);
+    const sigset_t watched = watched_signals();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &watched, &before);
+    const pid_t parent = getppid();
+    const pid_t guardian = getpid();
+    const pid_t game = fork();
+    if (game < 0) {
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        return false;
+    }
+    if (game == 0) {
+        prctl(PR_SET_PDEATHSIG, guardian_died);
+        if (getppid() != guardian) {
+            raise(guardian_died);
+        }
+        guardian_of_the_game = guardian;
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        return true;
+    }
+    guard(game, parent, tty_fd, restore, watched);
+}
+
+void release_guardian() {
+    if (guardian_of_the_game > 0) {
+        kill(guardian_of_the_game, given_back_for_good);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// The guardian: the process the shell started stays where the shell put it,
+// in the shell's process group, and runs the game as its child. It holds the
+// terminal's restore and the foreground for whatever becomes of the game: it
+// gives them back the moment the game ends or stops, and ends the way the
+// game ended, as `script` and `sudo` do for their child.
+#pragma once
+
+#include "platform/console_restore.h"
+
+namespace platform {
+
+// Forks the game. Returns true in the game; the calling process becomes its
+// guardian and never returns. Returns false, with nothing changed, when no
+// child could be started.
+bool start_guarded_game(int tty_fd, ConsoleRestore& restore);
+
+// In the game, once the terminal is given back for good: the guardian lets
+// its descriptor go at once, so the terminal is released as the game ends.
+void release_guardian();
+
+}  // namespace platform
