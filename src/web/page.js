@@ -63,6 +63,9 @@ var blikotaryPage = (function () {
   // the page.
   var cell = null;
   var controlsHeight = 0;
+  // The window's room for the grid, read with the cell and again at every
+  // resize: a run fitting its grid reads it without forcing a layout.
+  var space = null;
 
   function measure() {
     if (cell) {
@@ -80,6 +83,7 @@ var blikotaryPage = (function () {
     display.removeChild(holder);
     cell = {width: box.width / 80 / PROBE_FONT_PX, height: box.height / PROBE_FONT_PX};
     controlsHeight = controls.getBoundingClientRect().height;
+    space = room();
   }
   queueMicrotask(measure);
 
@@ -94,7 +98,6 @@ var blikotaryPage = (function () {
 
   function fittedFont(count) {
     measure();
-    var space = room();
     return Math.min(space.width / (cell.width * count), space.height / (cell.height * ROWS));
   }
 
@@ -104,21 +107,28 @@ var blikotaryPage = (function () {
     }
   }
 
+  function resized() {
+    if (cell) {
+      space = room();
+    }
+    fit();
+  }
+
   function width() {
     return fittedFont(80) >= READABLE_FONT_PX ? 80 : 40;
   }
 
+  // The rows start empty: a run's first present writes every one of them, so
+  // the grid is laid out once, with the run's text.
   function open(count) {
     if (count !== columns) {
       columns = count;
       screen.dataset.columns = String(count);
-      var blank = ' '.repeat(count);
       screen.textContent = '';
       rows = [];
       for (var i = 0; i < ROWS; i++) {
         var row = document.createElement('div');
         row.className = 'row';
-        row.textContent = blank;
         screen.appendChild(row);
         rows.push(row);
       }
@@ -457,9 +467,9 @@ var blikotaryPage = (function () {
   restartButton.addEventListener('click', function (event) {
     startAgain(event.timeStamp);
   });
-  window.addEventListener('resize', fit);
+  window.addEventListener('resize', resized);
   if (window.visualViewport) {
-    window.visualViewport.addEventListener('resize', fit);
+    window.visualViewport.addEventListener('resize', resized);
   }
 
   Module.onRuntimeInitialized = startRun;
