@@ -86,7 +86,7 @@ KeyCode Console::take_key() {
 
 Text Console::poll_key() {
     if (!has_key()) {
-        m_platform.let_typed_keys_in(m_screen);
+        m_platform.let_typed_keys_in();
     }
     if (!has_key()) {
         return {};  // no break check here: a requested break stays pending

@@ -18,8 +18,8 @@ class Platform {
     // Before a look for a key that will not wait for one: lets every key typed
     // up to now arrive. A terminal has them already; a page whose key events
     // queue behind the running program lets them in, showing nothing: the
-    // terminal shows no frame here. Neither looks at `screen`.
-    virtual void let_typed_keys_in(const Screen& screen) = 0;
+    // terminal shows no frame here.
+    virtual void let_typed_keys_in() = 0;
     // Blocks until a key may be ready or something else happened (a break, a
     // resize); it may return without a key, and the console looks again.
     virtual void wait_for_key() = 0;

@@ -37,7 +37,7 @@ class ScriptedPlatform final : public Platform {
         keys.pop_front();
         return key;
     }
-    void let_typed_keys_in(const Screen&) override {
+    void let_typed_keys_in() override {
         ++let_ins;
         keys.insert(keys.end(), arriving.begin(), arriving.end());
         arriving.clear();

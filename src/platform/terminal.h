@@ -61,7 +61,7 @@ class Terminal final : public console::Platform {
     // again.
     std::optional<console::KeyCode> next_key() override;
     // Typed keys are in the kernel's queue as soon as they are typed.
-    void let_typed_keys_in(const console::Screen&) override {}
+    void let_typed_keys_in() override {}
     void wait_for_key() override;
     void discard_typed_ahead() override;
     void present(const console::Screen& screen) override;

@@ -78,7 +78,7 @@ std::optional<console::KeyCode> Page::next_key() {
 // The run goes on in the task of the event that woke it, so the key events
 // that came meanwhile are still the browser's: one turn of its event loop lets
 // them in. Nothing is presented: the terminal shows no frame at the poll.
-void Page::let_typed_keys_in(const console::Screen&) {
+void Page::let_typed_keys_in() {
     page_let_events_in();
 }
 

@@ -37,7 +37,7 @@ class Page final : public console::Platform {
     void request_break();
 
     std::optional<console::KeyCode> next_key() override;
-    void let_typed_keys_in(const console::Screen& screen) override;
+    void let_typed_keys_in() override;
     void wait_for_key() override;
     void discard_typed_ahead() override;
     void present(const console::Screen& screen) override;

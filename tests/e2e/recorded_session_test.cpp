@@ -50,7 +50,7 @@ class RecordingPlatform final : public console::Platform {
         m_keys.pop_front();
         return key;
     }
-    void let_typed_keys_in(const console::Screen&) override {}
+    void let_typed_keys_in() override {}
     void wait_for_key() override {
         if (m_batches.empty()) {
             throw SessionOver{};
