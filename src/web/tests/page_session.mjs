@@ -125,11 +125,11 @@ function recordFrames() {
       window.blikotaryFrames.push(frame);
     }
   };
-  document.addEventListener('DOMContentLoaded', () => {
-    new MutationObserver(record).observe(document.body,
-                                         {subtree: true, childList: true, characterData: true,
-                                          attributes: true});
-  });
+  // The document itself, from before its first element: a page whose script
+  // is inline can present before the document has finished loading.
+  new MutationObserver(record).observe(document,
+                                       {subtree: true, childList: true, characterData: true,
+                                        attributes: true});
 }
 
 function snapshotInPage() {
