@@ -20,6 +20,7 @@ failed=0
 last_verdict=0
 skipped=0
 verdicts=()
+failed_tests=()  # "stage: test" of each failed test, named again at the end
 
 # Each verdict line ends with the seconds since the line before: its build
 # and its runs.
@@ -43,6 +44,10 @@ counts() {
 report() {
     echo
     printf '%s\n' "${verdicts[@]}"
+    if [ ${#failed_tests[@]} -ne 0 ]; then
+        echo
+        printf 'failed: %s\n' "${failed_tests[@]}"
+    fi
     counts "$passed" "$failed" "$skipped"
     printf ' in %d min %d s\n' $((SECONDS / 60)) $((SECONDS % 60))
     if [ "$failed" -ne 0 ]; then
@@ -85,6 +90,10 @@ ctest_stage() {
     statuses=$(grep -o '<testcase [^>]*status="[a-z]*"' "$dir/$results" | sed 's/.*status="//; s/"$//')
     run=$(grep -cx run <<<"$statuses")
     fail=$(grep -cx fail <<<"$statuses")
+    local name
+    while IFS= read -r name; do
+        failed_tests+=("$stage: $name")
+    done < <(grep -o '<testcase name="[^"]*"[^>]*status="fail"' "$dir/$results" | sed 's/^<testcase name="//; s/[ "].*//')
     record "$stage" "$run" "$fail" $(($(grep -c . <<<"$statuses") - run - fail))
 }
 
@@ -103,6 +112,10 @@ browser_stage() {
     browser_passed=$(sed -n 's/^# pass //p' "$log")
     browser_failed=$(sed -n 's/^# fail //p' "$log")
     browser_skipped=$(sed -n 's/^# skipped //p' "$log")
+    local name
+    while IFS= read -r name; do
+        failed_tests+=("browser: $name")
+    done < <(sed -n 's/^ *not ok [0-9]* - //p' "$log")
     rm -f "$log"
     if [ -z "$browser_passed" ] || [ -z "$browser_failed" ]; then
         record "browser" 0 1 0
