@@ -23,13 +23,18 @@ namespace platform {
 namespace {
 
 // What a user or a terminal may send to the process it started; each goes on
-// to the game: every signal that would end a process, the stops, so that the
+// to the game: every signal that would end a process, the stop, so that the
 // game stops and the guardian with it, and a resize. A fault of the guardian's
 // own is not held back by its mask and ends it, which the game then notices.
-constexpr std::array relayed{SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-                             SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU,
-                             SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS,  SIGTSTP,
-                             SIGTTIN, SIGTTOU,   SIGWINCH};
+// SIGTTIN and SIGTTOU keep their default action: the terminal sends them to
+// the group of a process that touches it from the background, and the kernel
+// then stops the guardian with its group and continues it with the group's
+// fg, with no moment in which a late stop of the guardian's own could undo
+// that fg.
+constexpr std::array relayed{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,
+                             SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGALRM,
+                             SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
+                             SIGPWR,  SIGSYS,  SIGTSTP, SIGWINCH};
 // The guardian learns this way that its parent died; the game, that its
 // guardian did.
 constexpr int parent_died = SIGHUP;
@@ -78,6 +83,14 @@ void stop_with_the_job() {
     sigprocmask(SIG_BLOCK, &stop, nullptr);
 }
 
+// Stopped in the guardian's own group for touching the terminal from the
+// background: the terminal stopped that whole group, and the group's fg
+// continues the game as it continues the guardian.
+bool stopped_with_the_group(pid_t game, int status) {
+    const int signal = WSTOPSIG(status);
+    return (signal == SIGTTIN || signal == SIGTTOU) && getpgid(game) == getpgrp();
+}
+
 // Continued in the foreground, the guardian hands it to the game before the
 // game looks; the game then takes raw mode again and redraws.
 void continue_the_game(pid_t game, int tty_fd) {
@@ -95,8 +108,6 @@ bool from_the_terminal(const siginfo_t& info) {
         case SIGINT:
         case SIGQUIT:
         case SIGTSTP:
-        case SIGTTIN:
-        case SIGTTOU:
             return info.si_code == SI_KERNEL;
         default:
             return false;
@@ -131,6 +142,9 @@ void close_all_but(int kept) {
                 restore.give_back(tty_fd);
                 if (!WIFSTOPPED(status)) {
                     end_as(status);
+                }
+                if (stopped_with_the_group(game, status)) {
+                    continue;
                 }
                 stop_with_the_job();
                 continue_the_game(game, tty_fd);
