@@ -274,15 +274,10 @@ struct GameRuns {
     std::array<const ScriptRuns*, 3> each() const { return {&title, &short_game, &lost_game}; }
 };
 
-// Start-up, memory and idling, each script against the floor.
+// Memory and idling, each script against the floor.
 void check_script_budgets(Budgets& budgets, const ScriptRuns& game, const Summary& floor) {
     const Summary summary = summarise(game.runs);
     const std::string& name = game.script.name;
-    budgets.check(
-        BudgetName::start_up, name,
-        format("%.3f ms vs %.3f ms: %.2fx", summary.first_byte_ms, floor.first_byte_ms,
-               summary.first_byte_ms / floor.first_byte_ms),
-        [&](double limit) { return summary.first_byte_ms <= limit * floor.first_byte_ms; });
     budgets.check(
         BudgetName::peak_memory, "ru_maxrss, " + name,
         format("%.0f kB vs %.0f kB: %.2fx", summary.peak_resident_kb, floor.peak_resident_kb,
@@ -347,6 +342,11 @@ void check_budgets(Budgets& budgets, const GameRuns& games, const Runs& floor_ru
                   [&](double limit) { return every_game.echo_bytes_max <= limit; });
     const auto each = games.each();
     const std::vector<const ScriptRuns*> every_script(each.begin(), each.end());
+    // Every script starts the same way, so all of them count; a start-up is
+    // short enough for the machine's load to move it by more than the budget,
+    // which only pairs of runs side by side leave out.
+    check_paired(budgets, BudgetName::start_up, "every script", "ms",
+                 paired(every_script, [](const RunFigures& run) { return run.first_byte_ms; }));
     check_paired(budgets, BudgetName::echo_latency, "each run's median", "us",
                  paired(every_script, echo_us));
     check_paired(budgets, BudgetName::first_echo_latency, "first prompt", "us",
