@@ -9,8 +9,9 @@
 // The floor and the game's title script do the same visible work: the title,
 // "0" echoed, then the Break key ends the program. The floor runs are also the
 // reference for the start-up, memory, idle and echo figures of the short and
-// the lost game; their bytes are held against their own text instead. The
-// exit status is 1 when a budget fails, 2 for a wrong call.
+// the lost game; their bytes are held against their own text instead. Both
+// programs' files stay in memory while the runs go on. The exit status is 1
+// when a budget fails, 2 for a wrong call.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 
 #include "budget.h"
 #include "concurrent_games.h"
+#include "held_in_memory.h"
 #include "stalled_end.h"
 #include "e2e/harness/process_sample.h"
 #include "e2e/harness/pty_session.h"
@@ -593,14 +595,24 @@ int run(Options options) {
                    {short_game_script(), Work::more, {}, {}},
                    {lost_game_script(), Work::more, {}, {}}};
     const auto idle = seconds(options.idle_seconds);
-    // One discarded run of each warms the page cache and the dynamic loader.
-    run_script({options.floor}, floor_script, {});
-    run_script({options.game}, games.title.script, {});
-    for (int round = 1; round <= options.runs; ++round) {
-        std::fprintf(stderr, "round %d of %d\n", round, options.runs);
-        for (ScriptRuns* game : games.each()) {
-            game->runs.push_back(run_script({options.game}, game->script, idle));
-            game->floor_runs.push_back(run_script({options.floor}, floor_script, idle));
+    {
+        const HeldInMemory game_file(options.game);
+        const HeldInMemory floor_file(options.floor);
+        for (const HeldInMemory* file : {&game_file, &floor_file}) {
+            if (!file->problem().empty()) {
+                std::printf("not held in memory, so a start may read from disk: %s\n",
+                            file->problem().c_str());
+            }
+        }
+        // One discarded run of each warms the caches and the dynamic loader.
+        run_script({options.floor}, floor_script, {});
+        run_script({options.game}, games.title.script, {});
+        for (int round = 1; round <= options.runs; ++round) {
+            std::fprintf(stderr, "round %d of %d\n", round, options.runs);
+            for (ScriptRuns* game : games.each()) {
+                game->runs.push_back(run_script({options.game}, game->script, idle));
+                game->floor_runs.push_back(run_script({options.floor}, floor_script, idle));
+            }
         }
     }
     Runs floor_runs;
