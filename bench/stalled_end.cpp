@@ -17,11 +17,6 @@ namespace bench {
 
 namespace {
 
-bool gone(pid_t process) {
-    const char state = e2e::sample_process(process).state;
-    return state == '?' || state == 'Z';
-}
-
 double one_run(const std::string& game, int signal, bool to_the_guardian) {
     e2e::PtyOptions options;
     options.command = {game};
@@ -35,7 +30,7 @@ double one_run(const std::string& game, int signal, bool to_the_guardian) {
     const auto sent = Clock::now();
     kill(to_the_guardian ? processes.front() : processes.back(), signal);
     const auto deadline = sent + std::chrono::seconds(10);
-    while (!std::all_of(processes.begin(), processes.end(), gone)) {
+    while (!std::all_of(processes.begin(), processes.end(), e2e::has_ended)) {
         if (Clock::now() > deadline) {
             session.take_output_again();
             throw SessionFailed("a game on a stalled terminal did not end");

@@ -27,7 +27,6 @@ class ConsoleRestore {
     void set_foreground(pid_t found, pid_t group);
     // From now on the terminal must be given back.
     void mark_taken() { m_taken = 1; }
-    bool taken() const { return m_taken != 0; }
 
     // Writes the restore sequence, puts the saved settings back and, while
     // the game's group holds the foreground, gives it back; once. Written

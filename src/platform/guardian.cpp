@@ -158,7 +158,7 @@ void close_all_but(int kept) {
 
 }  // namespace
 
-bool start_guarded_game(int tty_fd, ConsoleRestore& restore) {
+void start_guarded_game(int tty_fd, ConsoleRestore& restore) {
     // Children that are not waited for would leave nothing to wait for.
     set_default_action(SIGCHLD);
     const sigset_t watched = watched_signals();
@@ -169,7 +169,7 @@ bool start_guarded_game(int tty_fd, ConsoleRestore& restore) {
     const pid_t game = fork();
     if (game < 0) {
         sigprocmask(SIG_SETMASK, &before, nullptr);
-        return false;
+        return;
     }
     if (game == 0) {
         prctl(PR_SET_PDEATHSIG, guardian_died);
@@ -178,7 +178,7 @@ bool start_guarded_game(int tty_fd, ConsoleRestore& restore) {
         }
         guardian_of_the_game = guardian;
         sigprocmask(SIG_SETMASK, &before, nullptr);
-        return true;
+        return;
     }
     guard(game, parent, tty_fd, restore, watched);
 }

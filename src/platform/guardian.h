@@ -9,10 +9,10 @@
 
 namespace platform {
 
-// Forks the game. Returns true in the game; the calling process becomes its
-// guardian and never returns. Returns false, with nothing changed, when no
-// child could be started.
-bool start_guarded_game(int tty_fd, ConsoleRestore& restore);
+// Forks the game and returns in it; the calling process becomes its guardian
+// and never returns. When no child can be started it returns at once, with
+// nothing changed, and the game plays unguarded.
+void start_guarded_game(int tty_fd, ConsoleRestore& restore);
 
 // In the game, once the terminal is given back for good: the guardian lets
 // its descriptor go at once, so the terminal is released as the game ends.

@@ -19,6 +19,16 @@ namespace {
 // Set before the handlers are installed, cleared after they are removed.
 TerminalSignals* active = nullptr;
 
+// Whether a handler raised the flag since the last look, which lowers it. A
+// second signal between the look and the lowering asks for the same thing.
+bool take(volatile std::sig_atomic_t& flag) {
+    if (flag == 0) {
+        return false;
+    }
+    flag = 0;
+    return true;
+}
+
 }  // namespace
 
 const std::array<TerminalSignals::Rule, TerminalSignals::handled_signals> TerminalSignals::rules{{
@@ -142,25 +152,11 @@ void TerminalSignals::drain_wake_pipe() {
 }
 
 bool TerminalSignals::take_break_request() {
-    // A second break between the look and the clearing asks for the same end.
-    if (m_break_requested == 0) {
-        return false;
-    }
-    m_break_requested = 0;
-    return true;
+    return take(m_break_requested);
 }
 
 TerminalSignals::Pending TerminalSignals::take_pending() {
-    Pending pending;
-    if (m_resized != 0) {
-        m_resized = 0;
-        pending.resized = true;
-    }
-    if (m_resumed != 0) {
-        m_resumed = 0;
-        pending.resumed = true;
-    }
-    return pending;
+    return {take(m_resized), take(m_resumed)};
 }
 
 }  // namespace platform

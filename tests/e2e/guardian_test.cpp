@@ -78,11 +78,6 @@ GameProcesses started_game(PtySession& session) {
     return found;
 }
 
-bool gone(pid_t process) {
-    const char state = sample_process(process).state;
-    return state == '?' || state == 'Z';
-}
-
 // Every end of the game: the Break key, and the signals it cannot survive,
 // sent to the game or to its guardian.
 enum class Target { game, guardian };
@@ -141,8 +136,8 @@ TEST_P(EndingTest, TheParentHasItsTerminalBackAndSeesHowTheGameEnded) {
     }
     ASSERT_TRUE(parent_goes_on_after(session, row.parent.parent,
                                      row.ending.signal == 0 ? 0 : 128 + row.ending.signal));
-    EXPECT_TRUE(gone(game.game));
-    EXPECT_TRUE(gone(game.guardian));
+    EXPECT_TRUE(has_ended(game.game));
+    EXPECT_TRUE(has_ended(game.guardian));
     EXPECT_TRUE(terminal_given_back(session));
 }
 
@@ -207,7 +202,7 @@ TEST_P(StopTest, TheShellHasItsTerminalAndFgBringsTheGameBackAsItWas) {
                                             : under(Parent::script_under_a_job_shell, commands));
     ASSERT_GT(started_job(session), 0);
     ASSERT_TRUE(reach(session, Prompt::guess));
-    const pid_t game = game_processes_under(session.pid()).game;
+    const pid_t game = game_process(session);
     ASSERT_GT(game, 0);
     const ExpectedScreen before_the_stop = ExpectedScreen::shown_on(session.screen());
 
@@ -241,7 +236,7 @@ TEST_P(StopWithoutJobControlTest, TheGameGoesOnAndTheBreakKeyStillEndsIt) {
     const Parents commands;
     PtySession session(under(row.parent, commands));
     ASSERT_TRUE(reach(session, Prompt::guess));
-    const pid_t game = game_processes_under(session.pid()).game;
+    const pid_t game = game_process(session);
     ASSERT_GT(game, 0);
     const ExpectedScreen before_the_stop = ExpectedScreen::shown_on(session.screen());
     session.screen().feed("\x1b[H\x1b[2Jscribbled");
@@ -288,7 +283,7 @@ TEST_P(BlockedTerminalTest, TheGameAndItsGuardianEndWithoutWaitingForTheTerminal
     session.type("1");  // its echo waits for the terminal
     const auto sent = std::chrono::steady_clock::now();
     kill(row.target == Target::game ? game.game : game.guardian, row.signal);
-    const bool ended = session.wait_until([&] { return gone(game.game) && gone(game.guardian); });
+    const bool ended = session.wait_until([&] { return has_ended(game.game) && has_ended(game.guardian); });
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - sent);
     session.take_output_again();

@@ -82,6 +82,11 @@ bool reaches_state(pid_t pid, char state, std::chrono::milliseconds timeout) {
     return true;
 }
 
+bool has_ended(pid_t pid) {
+    const char state = sample_process(pid).state;
+    return state == '?' || state == 'Z';
+}
+
 std::optional<pid_t> first_child_of(pid_t pid) {
     std::istringstream children(
         proc_file(pid, ("task/" + std::to_string(pid) + "/children").c_str()));

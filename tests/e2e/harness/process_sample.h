@@ -37,6 +37,8 @@ long proportional_kb_of_tree(pid_t root);
 // Whether the process is in `state` or enters it within the timeout; looks
 // again and again, for states that no output announces.
 bool reaches_state(pid_t pid, char state, std::chrono::milliseconds timeout);
+// Whether the process has ended: gone, or a zombie nobody has waited for yet.
+bool has_ended(pid_t pid);
 
 // The first child of a process; nothing while it has none.
 std::optional<pid_t> first_child_of(pid_t pid);
