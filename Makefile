@@ -145,8 +145,11 @@ fuzz: fuzzers
 	@fuzz/run_fuzzers.sh $(BUILD)/fuzz $(SECONDS)
 
 # The page: the same game compiled to WebAssembly, in $(BUILD)/web/site, a
-# folder any static web server can serve, and $(BUILD)/web/blikotary.html, the
-# same page in one file that plays when opened from disk. Emscripten's linker
+# folder any static web server can serve (each file with its gzip and brotli
+# copies beside it, which make serve sends to a browser that takes them; a
+# manifest and a service worker make it an app that plays offline), and
+# $(BUILD)/web/blikotary.html, the same page in one file that plays when
+# opened from disk. Emscripten's linker
 # finds its JavaScript parser (acorn) only through NODE_PATH.
 web: export NODE_PATH := /usr/share/nodejs
 web:

@@ -1,8 +1,9 @@
 // A static HTTP server for the built page, as any static host would serve the
 // folder: for the tests on 127.0.0.1 and a port the system picks, for make
 // serve where it is told. It reads only files inside the folder, answers any
-// other request with its 4xx status and goes on, and sends a file's
-// precompressed copy (NAME.br, NAME.gz beside it) to a browser that takes it.
+// other request with its 4xx status and goes on, sends a file's
+// precompressed copy (NAME.br, NAME.gz beside it) to a browser that takes it,
+// and a 304 for a file the browser has.
 // It notes every request, so that a test can see what the page fetched.
 import fs from 'node:fs';
 import http from 'node:http';
@@ -120,14 +121,21 @@ export class StaticServer {
     const encoding = encodings.find((each) => accepted(request).has(each.name) &&
                                               this.#servable(file + each.suffix));
     const sent = encoding ? file + encoding.suffix : file;
-    const headers = {
-      'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream',
-      'Content-Length': fs.statSync(sent).size,
-      'Cache-Control': 'no-store',
-    };
+    const stats = fs.statSync(sent);
+    // Kept, but asked about at every use: a rebuilt page is fetched at once,
+    // an unchanged one costs a 304 (the service worker's install asks too).
+    const tag = `"${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}"`;
+    const headers = {'Cache-Control': 'no-cache', 'ETag': tag};
     if (encodings.some((each) => this.#servable(file + each.suffix))) {
       headers.Vary = 'Accept-Encoding';
     }
+    const known = (request.headers['if-none-match'] ?? '').split(',').map((each) => each.trim());
+    if (known.includes(tag) || known.includes('*')) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    headers['Content-Type'] = contentTypes[path.extname(file)] ?? 'application/octet-stream';
+    headers['Content-Length'] = stats.size;
     if (encoding) {
       headers['Content-Encoding'] = encoding.name;
     }

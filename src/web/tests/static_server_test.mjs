@@ -1,7 +1,8 @@
 // The server of make serve and the tests: a request it cannot or will not
 // answer gets its 4xx status and the server answers the next one; it reads
 // nothing outside its folder (a sibling folder named like it, a link out of
-// it); and it sends the precompressed copy a browser accepts.
+// it); it sends the precompressed copy a browser accepts, and a 304 for a copy
+// the browser has.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -135,7 +136,8 @@ describe('a file', () => {
       http.request(`${server.origin}${target}`, {method, headers}, (response) => {
         const chunks = [];
         response.on('data', (chunk) => chunks.push(chunk));
-        response.on('end', () => resolve({headers: response.headers, body: Buffer.concat(chunks)}));
+        response.on('end', () => resolve({status: response.statusCode, headers: response.headers,
+                                          body: Buffer.concat(chunks)}));
       }).on('error', reject).end();
     });
   }
@@ -166,6 +168,19 @@ describe('a file', () => {
     assert.equal(headers['content-encoding'], undefined);
     assert.equal(headers.vary, undefined);
     assert.match(body.toString(), /the page/);
+  });
+
+  test('the browser has already is a 304, for that encoding alone', async () => {
+    const gzip = {'Accept-Encoding': 'gzip'};
+    const {headers} = await get('/blikotary.js', gzip);
+    assert.equal(headers['cache-control'], 'no-cache');
+    const again = await get('/blikotary.js', {...gzip, 'If-None-Match': headers.etag});
+    assert.equal(again.status, 304);
+    assert.equal(again.body.length, 0);
+    assert.equal(again.headers.vary, 'Accept-Encoding');
+    const otherEncoding = await get('/blikotary.js', {'If-None-Match': headers.etag});
+    assert.equal(otherEncoding.status, 200);
+    assert.equal(otherEncoding.body.toString(), script);
   });
 
   test('to HEAD is its headers alone', async () => {
