@@ -144,7 +144,8 @@ export class StaticServer {
       response.end();
       return;
     }
-    fs.createReadStream(sent).pipe(response);
+    // A file rebuilt while it is sent ends that answer alone.
+    fs.createReadStream(sent).on('error', () => response.destroy()).pipe(response);
   }
 
   // The file a request's path names, which must be one inside the folder:
