@@ -1,6 +1,6 @@
 # The front door: make play, make test, make install PREFIX=..., make uninstall,
 # make package, make bench, make fuzz, make web, make serve HOST=... PORT=...,
-# make web-test, make screenshot; make release, make package and make cross
+# make web-test, make screenshot, make dist, make icons; make release, make package and make cross
 # take ARCH=arm64, armhf, i386, riscv64 or s390x for another machine.
 BUILD      ?= build
 PREFIX     ?= /usr/local
@@ -20,8 +20,10 @@ CMAKE_GEN  := -G Ninja
 # sudo when not root): the game needs only a compiler and CMake; the tests, the
 # fuzzers, the benchmarks and the package each add theirs.
 GAME_PACKAGES    := cmake ninja-build g++
+# The package's tests build it (dpkg-dev) and validate its software centre
+# entry.
 TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev libmpfr-dev valgrind strace \
-                    openssh-server openssh-client
+                    openssh-server openssh-client dpkg-dev file desktop-file-utils appstream
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev valgrind
 PACKAGE_PACKAGES := dpkg-dev file lintian
@@ -60,7 +62,7 @@ GAMES_JSON       := $(abspath $(BUILD))/games/expected_games.json
 GAMES_READER     := tests/games/reader
 
 .PHONY: play test test-packages release debug asan cross install uninstall package bench fuzzers fuzz \
-        web serve games-json web-test-packages web-test-debian web-test screenshot clean
+        web serve games-json web-test-packages web-test-debian web-test screenshot dist icons clean
 
 play: release
 	@$(BUILD)/release/src/blikotary
@@ -143,8 +145,11 @@ fuzz: fuzzers
 	@fuzz/run_fuzzers.sh $(BUILD)/fuzz $(SECONDS)
 
 # The page: the same game compiled to WebAssembly, in $(BUILD)/web/site, a
-# folder any static web server can serve, and $(BUILD)/web/blikotary.html, the
-# same page in one file that plays when opened from disk. Emscripten's linker
+# folder any static web server can serve (each file with its gzip and brotli
+# copies beside it, which make serve sends to a browser that takes them; a
+# manifest and a service worker make it an app that plays offline), and
+# $(BUILD)/web/blikotary.html, the same page in one file that plays when
+# opened from disk. Emscripten's linker
 # finds its JavaScript parser (acorn) only through NODE_PATH.
 web: export NODE_PATH := /usr/share/nodejs
 web:
@@ -187,6 +192,27 @@ web-test: web web-test-packages games-json
 # doc/screenshot.png: the page in the middle of the sample game.
 screenshot: web web-test-packages games-json
 	@BLIKOTARY_SITE=$(SITE) BLIKOTARY_GAMES=$(GAMES_JSON) node $(WEB_TESTS)/screenshot.mjs
+
+# The release tarball, what a packager takes as the original source: the
+# files of the last commit, each with that commit's time, so that the same
+# commit always gives the same bytes; its SHA-256 beside it, for sha256sum -c.
+VERSION := $(shell sed -n 's/^project.blikotary VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+dist:
+	@git diff --quiet HEAD || echo "make dist: changes not committed are not in the tarball" >&2
+	@mkdir -p $(BUILD)
+	@git archive --format=tar --prefix=blikotary-$(VERSION)/ HEAD | gzip -9n \
+	    > $(BUILD)/blikotary-$(VERSION).tar.gz
+	@cd $(BUILD) && sha256sum blikotary-$(VERSION).tar.gz > blikotary-$(VERSION).tar.gz.sha256
+	@echo $(BUILD)/blikotary-$(VERSION).tar.gz && cat $(BUILD)/blikotary-$(VERSION).tar.gz.sha256
+
+# The icon's PNG sizes, drawn again from its SVG; committed, so that building
+# needs no SVG renderer.
+ICONS := packaging/icons
+icons:
+	@$(INSTALL_PACKAGES) "the icons" librsvg2-bin
+	@for size in 64 128; do \
+	    rsvg-convert -w $$size -h $$size $(ICONS)/blikotary.svg -o $(ICONS)/blikotary-$$size.png; \
+	done
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,7 @@
 # What an install places beside the game (which src/ installs): the manual page
 # and, in the documentation folder, the licence and the changelog. The same
-# files make the Debian package, so they are in the form Debian wants.
+# files make the Debian package, so they are in the form Debian wants. The
+# software centres' entry is cmake/software_centre.cmake's.
 include(GNUInstallDirs)
 
 find_program(GZIP_PROGRAM gzip REQUIRED)

@@ -6,7 +6,8 @@
 # run: each test ctest ran, the web build, each browser test, each fuzzer. A
 # stage that cannot run (an install or a build that failed) counts as one
 # failed run; the stages after a failed build still run, so that the verdict
-# covers all that could run.
+# covers all that could run. Each stage's output is kept in a log of its own
+# under the build folder, which the closing lines name for a stage that failed.
 set -uo pipefail
 
 make=${MAKE:-make}
@@ -21,6 +22,15 @@ last_verdict=0
 skipped=0
 verdicts=()
 failed_tests=()  # "stage: test" of each failed test, named again at the end
+failed_stages=()  # each stage with a failure, named again at the end with its log
+logs="$build/test-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+
+# The log of a stage's output.
+stage_log() {
+    printf '%s/%s.log' "$logs" "${1// /-}"
+}
 
 # Each verdict line ends with the seconds since the line before: its build
 # and its runs.
@@ -32,6 +42,9 @@ record() {
     verdicts+=("$(printf '%-15s %s (%d s)' "$stage:" "$(counts "$stage_passed" "$stage_failed" "$stage_skipped")" \
         $((SECONDS - last_verdict)))")
     last_verdict=$SECONDS
+    if [ "$stage_failed" -ne 0 ]; then
+        failed_stages+=("$stage")
+    fi
 }
 
 counts() {
@@ -48,6 +61,18 @@ report() {
         echo
         printf 'failed: %s\n' "${failed_tests[@]}"
     fi
+    if [ ${#failed_stages[@]} -ne 0 ]; then
+        echo
+        local stage log
+        for stage in "${failed_stages[@]}"; do
+            log=$(stage_log "$stage")
+            if [ -s "$log" ]; then
+                printf 'failed stage: %s, its output in %s\n' "$stage" "$log"
+            else
+                printf 'failed stage: %s\n' "$stage"
+            fi
+        done
+    fi
     counts "$passed" "$failed" "$skipped"
     printf ' in %d min %d s\n' $((SECONDS / 60)) $((SECONDS % 60))
     if [ "$failed" -ne 0 ]; then
@@ -60,7 +85,7 @@ report() {
 # to run.
 made() {
     local stage=$1 target=$2
-    "$make" --no-print-directory "$target" "${@:3}" && return 0
+    "$make" --no-print-directory "$target" "${@:3}" 2>&1 | tee -a "$(stage_log "$stage")" && return 0
     record "$stage" 0 1 0
     return 1
 }
@@ -81,7 +106,7 @@ ctest_stage() {
     local results=ctest-results-${stage// /-}.xml
     rm -f "$dir/$results"
     env "${environment[@]}" ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
-        --output-junit "$results" "$@"
+        --output-junit "$results" "$@" 2>&1 | tee -a "$(stage_log "$stage")"
     if [ ! -f "$dir/$results" ]; then
         record "$stage" 0 1 0
         return
@@ -127,11 +152,10 @@ browser_stage() {
 # Each fuzzer is one run; run_fuzzers.sh ends with their count.
 fuzz_stage() {
     local log
-    log=$(mktemp "${TMPDIR:-/tmp}/blikotary-fuzz-log.XXXXXX")
-    "$make" --no-print-directory fuzz SECONDS="$fuzz_seconds" | tee "$log"
+    log=$(stage_log fuzz)
+    "$make" --no-print-directory fuzz SECONDS="$fuzz_seconds" 2>&1 | tee "$log"
     local summary
     summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
-    rm -f "$log"
     if [ -z "$summary" ]; then
         record fuzz 0 1 0
         return

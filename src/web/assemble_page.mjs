@@ -1,7 +1,8 @@
 // Writes the page's two HTML files from index.html: the hosted folder's, with
 // the (minified) style sheet inline, so that nothing holds up the script; and
 // the single file, with the script and the program (base64) inline too, which
-// plays when opened from disk, where a browser fetches nothing.
+// plays when opened from disk, where a browser fetches nothing (and keeps
+// nothing: it has no manifest and no service worker).
 // Usage: node assemble_page.mjs SOURCE_HTML STYLE SITE_FOLDER SINGLE_FILE
 import fs from 'node:fs';
 import path from 'node:path';
@@ -26,6 +27,9 @@ fs.writeFileSync(path.join(site, 'index.html'), hosted);
 
 let html = replaced(hosted, '<link rel="preload" href="blikotary.wasm" as="fetch" ' +
                     'type="application/wasm" crossorigin>\n', '');
+html = replaced(html, '<link rel="manifest" href="manifest.webmanifest">\n<script>if ' +
+                "(location.protocol !== 'file:') navigator.serviceWorker?.register(" +
+                "'service_worker.js');</script>\n", '');
 const program = read(path.join(site, 'blikotary.wasm')).toString('base64');
 html = replaced(html, '<script src="blikotary.js" async blocking="render"></script>',
                 '<script>var blikotaryProgram = Uint8Array.from(atob("' + program +

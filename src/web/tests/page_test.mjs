@@ -62,11 +62,13 @@ describe('the expected games', {concurrency: 4}, () => {
 });
 
 describe('the page', () => {
-  test('is its three files, and it fetches nothing else', async () => {
+  test('is its three files and the app\'s three, and it fetches nothing else', async () => {
     const files = fs.readdirSync(siteFolder).sort();
     const font = files.filter((name) => /\.(woff2?|ttf|otf)$/.test(name));
-    assert.deepEqual(files.filter((name) => !font.includes(name)),
-                     ['blikotary.js', 'blikotary.wasm', 'index.html']);
+    const compressed = (name) => /\.(gz|br)$/.test(name);
+    assert.deepEqual(files.filter((name) => !font.includes(name) && !compressed(name)),
+                     ['blikotary.js', 'blikotary.svg', 'blikotary.wasm', 'index.html',
+                      'manifest.webmanifest', 'service_worker.js']);
     assert.ok(font.length <= 1, `more than one font file: ${font}`);
     await withPage(80, async (session) => {
       await play(session, games, games.run('short_game'));
