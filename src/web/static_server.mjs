@@ -64,7 +64,6 @@ export class StaticServer {
   constructor(folder, host) {
     this.folder = folder;
     this.host = host;
-    this.requested = [];
     this.#root = fs.realpathSync(folder);
     this.#server = http.createServer({maxHeaderSize: largestHeaders},
                                      (request, response) => this.#answer(request, response));
@@ -99,14 +98,18 @@ export class StaticServer {
     try {
       this.#serve(request, response);
     } catch (error) {
-      if (!(error instanceof Refusal)) {
-        throw error;
+      // Anything else (a file gone between its check and its use) is this
+      // answer's failure, never the server's.
+      const status = error instanceof Refusal ? error.status : 500;
+      if (response.headersSent) {
+        response.destroy();
+        return;
       }
       const headers = {'Content-Length': 0};
-      if (error.status === 405) {
+      if (status === 405) {
         headers.Allow = 'GET, HEAD';
       }
-      response.writeHead(error.status, headers).end();
+      response.writeHead(status, headers).end();
     }
   }
 
@@ -173,7 +176,6 @@ export class StaticServer {
       }
       return name;
     });
-    this.requested.push('/' + segments.join('/'));
     if (segments.at(-1) === '') {
       segments[segments.length - 1] = 'index.html';
     }
