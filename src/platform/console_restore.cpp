@@ -75,22 +75,23 @@ void ConsoleRestore::set_foreground(pid_t found, pid_t group) {
 }
 
 void ConsoleRestore::give_back(int tty_fd) {
-    if (m_taken == 0) {
-        return;
-    }
-    m_taken = 0;
     sigset_t tty_output;
     sigemptyset(&tty_output);
     sigaddset(&tty_output, SIGTTOU);
     sigset_t before;
     sigprocmask(SIG_BLOCK, &tty_output, &before);
-    const auto current = static_cast<std::size_t>(m_restore_current);
-    const bool drained =
-        write_within(tty_fd, m_restore[current].data(), m_restore_length[current], write_limit_ms);
-    // Waiting for the output to drain would wait for a terminal that takes none.
-    const int when = drained ? TCSADRAIN : TCSANOW;
-    while (tcsetattr(tty_fd, when, &m_saved) != 0 && errno == EINTR) {
+    if (m_taken != 0) {
+        m_taken = 0;
+        const auto current = static_cast<std::size_t>(m_restore_current);
+        const bool drained = write_within(tty_fd, m_restore[current].data(),
+                                          m_restore_length[current], write_limit_ms);
+        // Waiting for the output to drain would wait for a terminal that takes none.
+        const int when = drained ? TCSADRAIN : TCSANOW;
+        while (tcsetattr(tty_fd, when, &m_saved) != 0 && errno == EINTR) {
+        }
     }
+    // Looked at every time: a stopped game given the foreground at its fg may
+    // have died before it could take the terminal again.
     const pid_t group = m_game_group;
     if (m_foreground_to_give_back > 0 && group > 0 && tcgetpgrp(tty_fd) == group) {
         give_foreground_to(tty_fd, m_foreground_to_give_back);

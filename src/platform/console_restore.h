@@ -28,8 +28,8 @@ class ConsoleRestore {
     // From now on the terminal must be given back.
     void mark_taken() { m_taken = 1; }
 
-    // Writes the restore sequence, puts the saved settings back and, while
-    // the game's group holds the foreground, gives it back; once. Written
+    // Writes the restore sequence and puts the saved settings back, once;
+    // and, whenever the game's group holds the foreground, gives it back. Written
     // without waiting on a terminal that takes no output: within the time
     // limit what fits goes, and the settings do not wait for the rest. Safe
     // in a signal handler and in any process group.

@@ -23,23 +23,21 @@ namespace platform {
 namespace {
 
 // What a user or a terminal may send to the process it started; each goes on
-// to the game: every signal that would end a process, the stop, so that the
-// game stops and the guardian with it, and a resize. A fault of the guardian's
-// own is not held back by its mask and ends it, which the game then notices.
-// SIGTTIN and SIGTTOU keep their default action: the terminal sends them to
-// the group of a process that touches it from the background, and the kernel
-// then stops the guardian with its group and continues it with the group's
-// fg, with no moment in which a late stop of the guardian's own could undo
-// that fg.
-constexpr std::array relayed{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,
-                             SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGALRM,
-                             SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
-                             SIGPWR,  SIGSYS,  SIGTSTP, SIGWINCH};
+// to the game: every signal that would end a process (those the game ignores,
+// such as SIGPIPE, then end neither), the stop, so that the game stops and the
+// guardian with it, and a resize. The real-time signals go on too. A fault of
+// the guardian's own is not held back by its mask and ends it, which the game
+// then notices.
+constexpr std::array relayed{SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,
+                             SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM,
+                             SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
+                             SIGSYS,  SIGTSTP,   SIGWINCH};
 // The guardian learns this way that its parent died; the game, that its
 // guardian did.
 constexpr int parent_died = SIGHUP;
 constexpr int guardian_died = SIGTERM;
-// From the game: nothing is left to give back.
+// From the game: nothing is left to give back. The same signal from anyone
+// else is only relayed.
 const int given_back_for_good = SIGRTMIN;
 
 // In the game, its guardian; 0 in a game without one.
@@ -51,9 +49,21 @@ sigset_t watched_signals() {
     for (const int signal : relayed) {
         sigaddset(&watched, signal);
     }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        sigaddset(&watched, signal);
+    }
     sigaddset(&watched, SIGCHLD);
-    sigaddset(&watched, given_back_for_good);
+    // A stop for touching the terminal, and the continue after any stop.
+    sigaddset(&watched, SIGTTIN);
+    sigaddset(&watched, SIGTTOU);
+    sigaddset(&watched, SIGCONT);
     return watched;
+}
+
+// Sent by the game with kill(), whose sender the kernel writes itself: a
+// queued signal's sender is whatever its sender claims.
+bool from_the_game(const siginfo_t& info, pid_t game) {
+    return info.si_code == SI_USER && info.si_pid == game;
 }
 
 [[noreturn]] void end_as(int status) {
@@ -66,6 +76,27 @@ sigset_t watched_signals() {
         _exit(128 + signal);
     }
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+}
+
+// A continue that came while the guardian was stopped, taken now: the stop it
+// ends is over.
+bool take_continue() {
+    sigset_t just_continue;
+    sigemptyset(&just_continue);
+    sigaddset(&just_continue, SIGCONT);
+    const timespec no_wait{0, 0};
+    return sigtimedwait(&just_continue, nullptr, &no_wait) == SIGCONT;
+}
+
+// Stopped as the terminal stopped the guardian's group, by the signal's own
+// default action, then holding it back again once continued.
+void stop_by(int signal) {
+    raise_with_default_action(signal);
+    sigset_t again;
+    sigemptyset(&again);
+    sigaddset(&again, signal);
+    sigprocmask(SIG_BLOCK, &again, nullptr);
+    take_continue();
 }
 
 // The game's stop is the job's: the shell's job is the guardian's group,
@@ -81,6 +112,7 @@ void stop_with_the_job() {
     // Delivered, and the stop taken, as the mask opens.
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     sigprocmask(SIG_BLOCK, &stop, nullptr);
+    take_continue();
 }
 
 // Stopped in the guardian's own group for touching the terminal from the
@@ -91,11 +123,18 @@ bool stopped_with_the_group(pid_t game, int status) {
     return (signal == SIGTTIN || signal == SIGTTOU) && getpgid(game) == getpgrp();
 }
 
+bool has_ended(pid_t game) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(game), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == game;
+}
+
 // Continued in the foreground, the guardian hands it to the game before the
-// game looks; the game then takes raw mode again and redraws.
+// game looks; the game then takes raw mode again and redraws. A game that
+// died meanwhile gets nothing: its group would hold the foreground for nobody.
 void continue_the_game(pid_t game, int tty_fd) {
     const pid_t group = getpgid(game);
-    if (group > 0 && tcgetpgrp(tty_fd) == getpgrp()) {
+    if (group > 0 && !has_ended(game) && tcgetpgrp(tty_fd) == getpgrp()) {
         give_foreground_to(tty_fd, group);
     }
     kill(game, SIGCONT);
@@ -134,7 +173,7 @@ void close_all_but(int kept) {
         }
         siginfo_t info{};
         const int signal = sigwaitinfo(&watched, &info);
-        if (signal == given_back_for_good) {
+        if (signal == given_back_for_good && from_the_game(info, game)) {
             ::close(tty_fd);
         } else if (signal == SIGCHLD) {
             int status = 0;
@@ -146,8 +185,29 @@ void close_all_but(int kept) {
                 if (stopped_with_the_group(game, status)) {
                     continue;
                 }
-                stop_with_the_job();
+                // The guardian was stopped itself, and the game with it once
+                // it touched the terminal; both go on now.
+                if (!take_continue()) {
+                    stop_with_the_job();
+                }
                 continue_the_game(game, tty_fd);
+            }
+        } else if (signal == SIGCONT) {
+            // Continued after a stop of its own (SIGSTOP): the game, stopped
+            // or not, has the foreground back and redraws. Its own continue
+            // at its end only undoes a stop nobody else would.
+            if (!from_the_game(info, game)) {
+                continue_the_game(game, tty_fd);
+            }
+        } else if (signal == SIGTTIN || signal == SIGTTOU) {
+            // The terminal's own stops the group; a continue that comes
+            // before this stop is taken drops the signal still held back.
+            if (info.si_code == SI_KERNEL) {
+                stop_by(signal);
+            } else {
+                // A stop sent to the guardian is the job's: the game stops,
+                // and its stop then stops the job, as above.
+                kill(game, SIGSTOP);
             }
         } else if (signal > 0 && !from_the_terminal(info)) {
             parent_alive = getppid() == parent;
@@ -186,6 +246,12 @@ void start_guarded_game(int tty_fd, ConsoleRestore& restore) {
 void release_guardian() {
     if (guardian_of_the_game > 0) {
         kill(guardian_of_the_game, given_back_for_good);
+    }
+}
+
+void continue_guardian() {
+    if (guardian_of_the_game > 0) {
+        kill(guardian_of_the_game, SIGCONT);
     }
 }
 

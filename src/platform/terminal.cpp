@@ -74,6 +74,7 @@ void Terminal::give_back_console() {
     }
     m_signals->restore_console();
     m_signals->remove();
+    continue_guardian();
     m_taken = false;
 }
 
