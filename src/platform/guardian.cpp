@@ -9,12 +9,12 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 
+#include "platform/core_out_of_sight.h"
 #include "platform/default_action.h"
 #include "platform/foreground.h"
 
@@ -68,12 +68,12 @@ bool from_the_game(const siginfo_t& info, pid_t game) {
 
 [[noreturn]] void end_as(int status) {
     if (WIFSIGNALED(status)) {
-        const int signal = WTERMSIG(status);
-        // The game's core, if any, is the one worth having.
-        const rlimit no_core{0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
-        raise_with_default_action(signal);
-        _exit(128 + signal);
+        // The game's core, if any, is the one worth having; the shell is
+        // told of it all the same.
+        if (WCOREDUMP(status)) {
+            die_dumping_out_of_sight(WTERMSIG(status));
+        }
+        die_without_core(WTERMSIG(status));
     }
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }

@@ -4,16 +4,19 @@
 // a process that died that way would give it. Each row is a sequence of what
 // the user does and what must then be seen; all run on one CPU, where the
 // moments between two of a process's steps are reachable.
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/procfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <initializer_list>
-#include <optional>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "e2e/harness/files.h"
 #include "e2e/harness/game_session.h"
 #include "e2e/harness/job_shell_client.h"
 #include "e2e/harness/one_cpu.h"
@@ -38,6 +41,8 @@ enum class Parent {
     // A shell script leading the session: nobody does job control.
     sh_alone,
 };
+
+enum class Target { game, guardian };
 
 enum class Act {
     signal_game,
@@ -306,6 +311,96 @@ TEST_P(OrderTest, TheParentReadsItsNextLineAndSeesHowTheGameEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOrder, OrderTest, ::testing::ValuesIn(order_cases()), RowName());
+
+
+// A core is a core: with core files allowed, the game's death by a signal
+// that dumps one is seen as dumped, and the one core left is the game's.
+struct CoreCase {
+    const char* name;
+    int signal;
+    Target target;
+};
+
+// The pid written in a core file's process note; 0 when there is none.
+pid_t pid_of_core(const std::string& path) {
+    const std::string bytes = read_file(path);
+    Elf64_Ehdr header{};
+    if (bytes.size() < sizeof header) {
+        return 0;
+    }
+    std::memcpy(&header, bytes.data(), sizeof header);
+    for (int index = 0; index < header.e_phnum; ++index) {
+        Elf64_Phdr program{};
+        const std::size_t at = header.e_phoff + static_cast<std::size_t>(index) * sizeof program;
+        if (at + sizeof program > bytes.size()) {
+            return 0;
+        }
+        std::memcpy(&program, bytes.data() + at, sizeof program);
+        if (program.p_type != PT_NOTE) {
+            continue;
+        }
+        for (std::size_t note = program.p_offset;
+             note + sizeof(Elf64_Nhdr) <= program.p_offset + program.p_filesz;) {
+            Elf64_Nhdr head{};
+            std::memcpy(&head, bytes.data() + note, sizeof head);
+            const std::size_t descriptor = note + sizeof head + ((head.n_namesz + 3) & ~3U);
+            if (head.n_type == NT_PRPSINFO && descriptor + sizeof(prpsinfo_t) <= bytes.size()) {
+                prpsinfo_t info{};
+                std::memcpy(&info, bytes.data() + descriptor, sizeof info);
+                return info.pr_pid;
+            }
+            note = descriptor + ((head.n_descsz + 3) & ~3U);
+        }
+    }
+    return 0;
+}
+
+std::vector<std::string> files_in(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().string());
+    }
+    return names;
+}
+
+const CoreCase core_cases[] = {
+    {"SIGSEGV_to_the_game", SIGSEGV, Target::game},
+    {"SIGABRT_to_the_game", SIGABRT, Target::game},
+    {"SIGQUIT_to_the_guardian", SIGQUIT, Target::guardian},
+};
+
+class CoreTest : public ::testing::TestWithParam<CoreCase> {};
+
+TEST_P(CoreTest, TheParentSeesACoreDumpedAndTheOneCoreIsTheGame_s) {
+    std::string pattern = read_file("/proc/sys/kernel/core_pattern");
+    pattern = pattern.substr(0, pattern.find('\n'));
+    if (pattern.empty() || pattern.front() == '|' || pattern.find('/') != std::string::npos) {
+        GTEST_SKIP() << "cores go elsewhere than the working directory: " << pattern;
+    }
+    const CoreCase& row = GetParam();
+    const TemporaryDirectory directory;
+    PtyOptions options = game_options();
+    options.command = {"/bin/sh", "-c", "cd " + directory.path() + " && exec " + BLIKOTARY};
+    options.core_dumps = true;
+    PtySession session(options);
+    ASSERT_TRUE(waits_at(session, Prompt::instructions)) << session.screen().dump();
+    GameProcesses game;
+    ASSERT_TRUE(session.wait_until([&] {
+        game = game_processes_under(session.pid());
+        return game.game != 0 && game.game != game.guardian;
+    }));
+    kill(row.target == Target::game ? game.game : game.guardian, row.signal);
+    const auto exit = session.wait_for_exit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_TRUE(exit->killed_by(row.signal)) << exit->describe();
+    EXPECT_TRUE(WCOREDUMP(exit->status)) << "no core dumped, says the wait status";
+    const std::vector<std::string> cores = files_in(directory.path());
+    ASSERT_EQ(cores.size(), 1u);
+    EXPECT_EQ(pid_of_core(cores.front()), game.game) << "the core is not the game's";
+    EXPECT_TRUE(terminal_given_back(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(CoreDumped, CoreTest, ::testing::ValuesIn(core_cases), RowName());
 
 }  // namespace
 }  // namespace e2e
