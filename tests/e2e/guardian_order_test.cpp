@@ -99,7 +99,7 @@ constexpr Step shell_fg{Act::fg};
 constexpr Step game_back{Act::game_back};
 constexpr Step break_pressed{Act::break_key};
 
-const int rt_first_free = SIGRTMIN + 1;
+const int second_real_time = SIGRTMIN + 1;
 
 std::vector<OrderCase> order_cases() {
     std::vector<OrderCase> cases{
@@ -128,8 +128,8 @@ std::vector<OrderCase> order_cases() {
         {"SIGPIPE_to_the_guardian", Parent::sh_as_a_job, {to_guardian(SIGPIPE), break_pressed}, 0},
         {"SIGSTKFLT_to_the_guardian", Parent::sh_as_a_job, {to_guardian(SIGSTKFLT)},
          128 + SIGSTKFLT},
-        {"SIGRTMIN_plus_1_to_the_guardian", Parent::sh_as_a_job, {to_guardian(rt_first_free)},
-         128 + rt_first_free},
+        {"SIGRTMIN_plus_1_to_the_guardian", Parent::sh_as_a_job, {to_guardian(second_real_time)},
+         128 + second_real_time},
         {"SIGRTMAX_to_the_guardian", Parent::sh_as_a_job, {to_guardian(SIGRTMAX)},
          128 + SIGRTMAX},
         // Nobody but the game speaks for the game.
@@ -372,6 +372,9 @@ const CoreCase core_cases[] = {
 class CoreTest : public ::testing::TestWithParam<CoreCase> {};
 
 TEST_P(CoreTest, TheParentSeesACoreDumpedAndTheOneCoreIsTheGame_s) {
+#ifdef BLIKOTARY_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer turns core files off in the game";
+#endif
     std::string pattern = read_file("/proc/sys/kernel/core_pattern");
     pattern = pattern.substr(0, pattern.find('\n'));
     if (pattern.empty() || pattern.front() == '|' || pattern.find('/') != std::string::npos) {

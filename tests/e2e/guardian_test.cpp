@@ -270,6 +270,7 @@ const BlockedCase blocked_cases[] = {
     {"SIGHUP_to_the_game", SIGHUP, Target::game},
     {"SIGTERM_to_the_guardian", SIGTERM, Target::guardian},
     {"SIGHUP_to_the_guardian", SIGHUP, Target::guardian},
+    {"SIGKILL_to_the_game", SIGKILL, Target::game},
 };
 
 class BlockedTerminalTest : public ::testing::TestWithParam<BlockedCase> {};
