@@ -1,6 +1,6 @@
 // ConsoleRestore: only calls that are safe in a signal handler. SIGTTOU is
 // held back throughout, since the giver may be in the background by then
-// (its parent died and a shell took the terminal) and must not stop there.
+// (a shell took the terminal) and must not stop there.
 #include "platform/console_restore.h"
 
 #include <fcntl.h>
@@ -14,7 +14,6 @@
 #include <new>
 #include <system_error>
 
-#include "platform/foreground.h"
 
 namespace platform {
 
@@ -69,32 +68,22 @@ void ConsoleRestore::set_restore_sequence(std::string_view bytes) {
     m_restore_current = static_cast<std::sig_atomic_t>(next);
 }
 
-void ConsoleRestore::set_foreground(pid_t found, pid_t group) {
-    m_foreground_to_give_back = found;
-    m_game_group = group;
-}
-
 void ConsoleRestore::give_back(int tty_fd) {
+    if (m_taken == 0) {
+        return;
+    }
+    m_taken = 0;
     sigset_t tty_output;
     sigemptyset(&tty_output);
     sigaddset(&tty_output, SIGTTOU);
     sigset_t before;
     sigprocmask(SIG_BLOCK, &tty_output, &before);
-    if (m_taken != 0) {
-        m_taken = 0;
-        const auto current = static_cast<std::size_t>(m_restore_current);
-        const bool drained = write_within(tty_fd, m_restore[current].data(),
-                                          m_restore_length[current], write_limit_ms);
-        // Waiting for the output to drain would wait for a terminal that takes none.
-        const int when = drained ? TCSADRAIN : TCSANOW;
-        while (tcsetattr(tty_fd, when, &m_saved) != 0 && errno == EINTR) {
-        }
-    }
-    // Looked at every time: a stopped game given the foreground at its fg may
-    // have died before it could take the terminal again.
-    const pid_t group = m_game_group;
-    if (m_foreground_to_give_back > 0 && group > 0 && tcgetpgrp(tty_fd) == group) {
-        give_foreground_to(tty_fd, m_foreground_to_give_back);
+    const auto current = static_cast<std::size_t>(m_restore_current);
+    const bool drained =
+        write_within(tty_fd, m_restore[current].data(), m_restore_length[current], write_limit_ms);
+    // Waiting for the output to drain would wait for a terminal that takes none.
+    const int when = drained ? TCSADRAIN : TCSANOW;
+    while (tcsetattr(tty_fd, when, &m_saved) != 0 && errno == EINTR) {
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }

@@ -16,7 +16,6 @@
 
 #include "platform/core_out_of_sight.h"
 #include "platform/default_action.h"
-#include "platform/foreground.h"
 
 namespace platform {
 
@@ -53,10 +52,10 @@ sigset_t watched_signals() {
         sigaddset(&watched, signal);
     }
     sigaddset(&watched, SIGCHLD);
-    // A stop for touching the terminal, and the continue after any stop.
+    // A stop for touching the terminal: from the terminal, the group's; from
+    // anyone else, the job's.
     sigaddset(&watched, SIGTTIN);
     sigaddset(&watched, SIGTTOU);
-    sigaddset(&watched, SIGCONT);
     return watched;
 }
 
@@ -78,16 +77,6 @@ bool from_the_game(const siginfo_t& info, pid_t game) {
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
 
-// A continue that came while the guardian was stopped, taken now: the stop it
-// ends is over.
-bool take_continue() {
-    sigset_t just_continue;
-    sigemptyset(&just_continue);
-    sigaddset(&just_continue, SIGCONT);
-    const timespec no_wait{0, 0};
-    return sigtimedwait(&just_continue, nullptr, &no_wait) == SIGCONT;
-}
-
 // Stopped as the terminal stopped the guardian's group, by the signal's own
 // default action, then holding it back again once continued.
 void stop_by(int signal) {
@@ -96,7 +85,6 @@ void stop_by(int signal) {
     sigemptyset(&again);
     sigaddset(&again, signal);
     sigprocmask(SIG_BLOCK, &again, nullptr);
-    take_continue();
 }
 
 // The game's stop is the job's: the shell's job is the guardian's group,
@@ -112,36 +100,17 @@ void stop_with_the_job() {
     // Delivered, and the stop taken, as the mask opens.
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     sigprocmask(SIG_BLOCK, &stop, nullptr);
-    take_continue();
 }
 
-// Stopped in the guardian's own group for touching the terminal from the
-// background: the terminal stopped that whole group, and the group's fg
-// continues the game as it continues the guardian.
-bool stopped_with_the_group(pid_t game, int status) {
+// Stopped for touching the terminal from the background: the terminal stopped
+// the whole group, the guardian with it, and the group's fg continues it.
+bool stopped_with_the_group(int status) {
     const int signal = WSTOPSIG(status);
-    return (signal == SIGTTIN || signal == SIGTTOU) && getpgid(game) == getpgrp();
+    return signal == SIGTTIN || signal == SIGTTOU;
 }
 
-bool has_ended(pid_t game) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(game), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == game;
-}
-
-// Continued in the foreground, the guardian hands it to the game before the
-// game looks; the game then takes raw mode again and redraws. A game that
-// died meanwhile gets nothing: its group would hold the foreground for nobody.
-void continue_the_game(pid_t game, int tty_fd) {
-    const pid_t group = getpgid(game);
-    if (group > 0 && !has_ended(game) && tcgetpgrp(tty_fd) == getpgrp()) {
-        give_foreground_to(tty_fd, group);
-    }
-    kill(game, SIGCONT);
-}
-
-// Sent by the terminal itself to a whole process group: the game's group
-// gets its own when it should, and the guardian follows the game's stop.
+// Sent by the terminal itself to the whole process group: the game gets its
+// own, and the guardian follows the game's stop.
 bool from_the_terminal(const siginfo_t& info) {
     switch (info.si_signo) {
         case SIGINT:
@@ -182,22 +151,12 @@ void close_all_but(int kept) {
                 if (!WIFSTOPPED(status)) {
                     end_as(status);
                 }
-                if (stopped_with_the_group(game, status)) {
+                if (stopped_with_the_group(status)) {
                     continue;
                 }
-                // The guardian was stopped itself, and the game with it once
-                // it touched the terminal; both go on now.
-                if (!take_continue()) {
-                    stop_with_the_job();
-                }
-                continue_the_game(game, tty_fd);
-            }
-        } else if (signal == SIGCONT) {
-            // Continued after a stop of its own (SIGSTOP): the game, stopped
-            // or not, has the foreground back and redraws. Its own continue
-            // at its end only undoes a stop nobody else would.
-            if (!from_the_game(info, game)) {
-                continue_the_game(game, tty_fd);
+                stop_with_the_job();
+                // Continued with its job, or at once where nobody could.
+                kill(game, SIGCONT);
             }
         } else if (signal == SIGTTIN || signal == SIGTTOU) {
             // The terminal's own stops the group; a continue that comes

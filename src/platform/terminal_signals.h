@@ -35,7 +35,7 @@ class TerminalSignals {
     void install();
     void remove();
 
-    // Whether SIGINT, the Break key, came since the last call.
+    // Whether SIGINT, a break sent from outside, came since the last call.
     bool take_break_request();
 
     // Readable after a handler ran; the key wait polls it beside the terminal.

@@ -40,6 +40,10 @@ enum class Parent {
     make_as_a_job,
     // A shell script leading the session: nobody does job control.
     sh_alone,
+    // A shell script that reads at once after the game, the job of a
+    // job-control shell, or leading the session.
+    sh_reading_at_once_as_a_job,
+    sh_reading_at_once_alone,
 };
 
 enum class Target { game, guardian };
@@ -75,7 +79,8 @@ enum class FirstLook {
     as_before,
     // The guardian killed outright: nothing can give the terminal back before
     // the parent hears of its death, and the game, which does, may run only
-    // after the parent's first look. It is back before the parent reads.
+    // after the parent's first look; the parent's read then waits for its
+    // line, which the user types once the terminal is sane again.
     may_find_raw_mode,
 };
 
@@ -123,6 +128,13 @@ std::vector<OrderCase> order_cases() {
          128 + SIGKILL, FirstLook::may_find_raw_mode},
         {"SIGKILL_of_the_guardian_under_sh_alone", Parent::sh_alone, {to_guardian(SIGKILL)},
          128 + SIGKILL, FirstLook::may_find_raw_mode},
+        {"SIGKILL_of_the_guardian_under_sh_reading_at_once", Parent::sh_reading_at_once_as_a_job,
+         {to_guardian(SIGKILL)}, 128 + SIGKILL, FirstLook::may_find_raw_mode},
+        {"SIGKILL_of_the_guardian_under_sh_alone_reading_at_once",
+         Parent::sh_reading_at_once_alone,
+         {to_guardian(SIGKILL)},
+         128 + SIGKILL,
+         FirstLook::may_find_raw_mode},
         // Signals whose default would end the guardian alone: they go on to
         // the game, which ignores SIGPIPE (a gone terminal is EIO to it).
         {"SIGPIPE_to_the_guardian", Parent::sh_as_a_job, {to_guardian(SIGPIPE), break_pressed}, 0},
@@ -187,6 +199,12 @@ PtyOptions under(Parent parent, const Parents& commands) {
             break;
         case Parent::sh_alone:
             return under_parent(commands.script());
+        case Parent::sh_reading_at_once_as_a_job:
+            options = under_job_shell(JobStart::foreground, AfterTheJob::nothing,
+                                      commands.script_reading_at_once());
+            break;
+        case Parent::sh_reading_at_once_alone:
+            return under_parent(commands.script_reading_at_once());
     }
     give_the_usual_path(options);
     return options;
@@ -258,10 +276,13 @@ PtyOptions under(Parent parent, const Parents& commands) {
 ::testing::AssertionResult parent_reads_after(PtySession& session, Parent parent, int status,
                                               FirstLook first_look) {
     if (first_look == FirstLook::may_find_raw_mode) {
-        const std::string said = "parent went on after " + std::to_string(status) + " with stty";
+        const std::string said = "parent went on after " + std::to_string(status);
         if (!session.wait_for_text(said)) {
             return ::testing::AssertionFailure() << "not \"" << said << "\"\n"
                                                  << session.screen().dump();
+        }
+        if (const auto sane = settings_come_back(session); !sane) {
+            return sane;
         }
         return parent_goes_on(session, "next", "next");
     }
@@ -281,6 +302,9 @@ PtyOptions under(Parent parent, const Parents& commands) {
         case Parent::sh_as_a_job:
         case Parent::sh_alone:
             return script_goes_on_after(session, status);
+        case Parent::sh_reading_at_once_as_a_job:
+        case Parent::sh_reading_at_once_alone:
+            break;
     }
     return ::testing::AssertionFailure();
 }

@@ -28,6 +28,9 @@ class Parents {
     // The shell script under script(1), which runs it on a terminal of its
     // own, so that only the script sees the game's terminal.
     std::vector<std::string> script_under_script() const;
+    // A shell script that says the status and reads its next line at once,
+    // with no look at the settings in between.
+    std::vector<std::string> script_reading_at_once() const;
 
   private:
     std::string m_makefile;
