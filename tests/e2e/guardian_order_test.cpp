@@ -108,8 +108,8 @@ const int second_real_time = SIGRTMIN + 1;
 
 std::vector<OrderCase> order_cases() {
     std::vector<OrderCase> cases{
-        // Stopped, killed while stopped, then continued: nothing is left to
-        // hand the foreground to.
+        // Stopped, killed while stopped, then continued: the parent goes on
+        // as after any end of the game.
         {"SIGSTOP_then_SIGKILL_of_the_game_then_fg_under_sh",
          Parent::sh_as_a_job,
          {to_game(SIGSTOP), the_job_stops, to_game(SIGKILL), shell_fg},

@@ -1,7 +1,7 @@
 // The game under a parent that does no job control, as make and shell
 // scripts run it. After the game each parent says it went on, then reads a
 // line from the terminal, which it can only once the game has given the
-// foreground back. The shell script also says the game's exit status and
+// terminal back. The shell script also says the game's exit status and
 // whether the terminal's settings are those of before the game.
 #pragma once
 
