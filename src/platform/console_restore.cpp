@@ -1,6 +1,6 @@
 // ConsoleRestore: only calls that are safe in a signal handler. SIGTTOU is
 // held back throughout, since the giver may be in the background by then
-// (its parent died and a shell took the terminal) and must not stop there.
+// (a shell took the terminal) and must not stop there.
 #include "platform/console_restore.h"
 
 #include <fcntl.h>
@@ -14,7 +14,6 @@
 #include <new>
 #include <system_error>
 
-#include "platform/foreground.h"
 
 namespace platform {
 
@@ -69,11 +68,6 @@ void ConsoleRestore::set_restore_sequence(std::string_view bytes) {
     m_restore_current = static_cast<std::sig_atomic_t>(next);
 }
 
-void ConsoleRestore::set_foreground(pid_t found, pid_t group) {
-    m_foreground_to_give_back = found;
-    m_game_group = group;
-}
-
 void ConsoleRestore::give_back(int tty_fd) {
     if (m_taken == 0) {
         return;
@@ -90,10 +84,6 @@ void ConsoleRestore::give_back(int tty_fd) {
     // Waiting for the output to drain would wait for a terminal that takes none.
     const int when = drained ? TCSADRAIN : TCSANOW;
     while (tcsetattr(tty_fd, when, &m_saved) != 0 && errno == EINTR) {
-    }
-    const pid_t group = m_game_group;
-    if (m_foreground_to_give_back > 0 && group > 0 && tcgetpgrp(tty_fd) == group) {
-        give_foreground_to(tty_fd, m_foreground_to_give_back);
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }

@@ -1,11 +1,10 @@
 // ConsoleRestore: all it takes to give the terminal back, kept in memory that
 // the game and its guardian share, so that whichever of them survives can do
-// it: the settings found at start, the sequence that ends the last frame, the
-// group the foreground goes back to. Giving back never blocks for long.
+// it: the settings found at start and the sequence that ends the last frame.
+// Giving back never blocks for long.
 #pragma once
 
 #include <signal.h>
-#include <sys/types.h>
 #include <termios.h>
 
 #include <array>
@@ -23,13 +22,10 @@ class ConsoleRestore {
 
     // What the restore writes; at most restore_capacity bytes are kept.
     void set_restore_sequence(std::string_view bytes);
-    // The game took the foreground from `found` for its own `group`.
-    void set_foreground(pid_t found, pid_t group);
     // From now on the terminal must be given back.
     void mark_taken() { m_taken = 1; }
 
-    // Writes the restore sequence, puts the saved settings back and, while
-    // the game's group holds the foreground, gives it back; once. Written
+    // Writes the restore sequence and puts the saved settings back, once. Written
     // without waiting on a terminal that takes no output: within the time
     // limit what fits goes, and the settings do not wait for the rest. Safe
     // in a signal handler and in any process group.
@@ -48,8 +44,6 @@ class ConsoleRestore {
     std::array<std::size_t, 2> m_restore_length{};
     volatile std::sig_atomic_t m_restore_current = 0;
     volatile std::sig_atomic_t m_taken = 0;
-    volatile std::sig_atomic_t m_foreground_to_give_back = 0;
-    volatile std::sig_atomic_t m_game_group = 0;
 };
 
 }  // namespace platform

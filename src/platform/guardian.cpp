@@ -9,37 +9,34 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 
+#include "platform/core_out_of_sight.h"
 #include "platform/default_action.h"
-#include "platform/foreground.h"
 
 namespace platform {
 
 namespace {
 
 // What a user or a terminal may send to the process it started; each goes on
-// to the game: every signal that would end a process, the stop, so that the
-// game stops and the guardian with it, and a resize. A fault of the guardian's
-// own is not held back by its mask and ends it, which the game then notices.
-// SIGTTIN and SIGTTOU keep their default action: the terminal sends them to
-// the group of a process that touches it from the background, and the kernel
-// then stops the guardian with its group and continues it with the group's
-// fg, with no moment in which a late stop of the guardian's own could undo
-// that fg.
-constexpr std::array relayed{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,
-                             SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGALRM,
-                             SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
-                             SIGPWR,  SIGSYS,  SIGTSTP, SIGWINCH};
+// to the game: every signal that would end a process (those the game ignores,
+// such as SIGPIPE, then end neither), the stop, so that the game stops and the
+// guardian with it, and a resize. The real-time signals go on too. A fault of
+// the guardian's own is not held back by its mask and ends it, which the game
+// then notices.
+constexpr std::array relayed{SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,
+                             SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM,
+                             SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
+                             SIGSYS,  SIGTSTP,   SIGWINCH};
 // The guardian learns this way that its parent died; the game, that its
 // guardian did.
 constexpr int parent_died = SIGHUP;
 constexpr int guardian_died = SIGTERM;
-// From the game: nothing is left to give back.
+// From the game: nothing is left to give back. The same signal from anyone
+// else is only relayed.
 const int given_back_for_good = SIGRTMIN;
 
 // In the game, its guardian; 0 in a game without one.
@@ -51,21 +48,43 @@ sigset_t watched_signals() {
     for (const int signal : relayed) {
         sigaddset(&watched, signal);
     }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        sigaddset(&watched, signal);
+    }
     sigaddset(&watched, SIGCHLD);
-    sigaddset(&watched, given_back_for_good);
+    // A stop for touching the terminal: from the terminal, the group's; from
+    // anyone else, the job's.
+    sigaddset(&watched, SIGTTIN);
+    sigaddset(&watched, SIGTTOU);
     return watched;
+}
+
+// Sent by the game with kill(), whose sender the kernel writes itself: a
+// queued signal's sender is whatever its sender claims.
+bool from_the_game(const siginfo_t& info, pid_t game) {
+    return info.si_code == SI_USER && info.si_pid == game;
 }
 
 [[noreturn]] void end_as(int status) {
     if (WIFSIGNALED(status)) {
-        const int signal = WTERMSIG(status);
-        // The game's core, if any, is the one worth having.
-        const rlimit no_core{0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);
-        raise_with_default_action(signal);
-        _exit(128 + signal);
+        // The game's core, if any, is the one worth having; the shell is
+        // told of it all the same.
+        if (WCOREDUMP(status)) {
+            die_dumping_out_of_sight(WTERMSIG(status));
+        }
+        die_without_core(WTERMSIG(status));
     }
     _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+}
+
+// Stopped as the terminal stopped the guardian's group, by the signal's own
+// default action, then holding it back again once continued.
+void stop_by(int signal) {
+    raise_with_default_action(signal);
+    sigset_t again;
+    sigemptyset(&again);
+    sigaddset(&again, signal);
+    sigprocmask(SIG_BLOCK, &again, nullptr);
 }
 
 // The game's stop is the job's: the shell's job is the guardian's group,
@@ -83,26 +102,15 @@ void stop_with_the_job() {
     sigprocmask(SIG_BLOCK, &stop, nullptr);
 }
 
-// Stopped in the guardian's own group for touching the terminal from the
-// background: the terminal stopped that whole group, and the group's fg
-// continues the game as it continues the guardian.
-bool stopped_with_the_group(pid_t game, int status) {
+// Stopped for touching the terminal from the background: the terminal stopped
+// the whole group, the guardian with it, and the group's fg continues it.
+bool stopped_with_the_group(int status) {
     const int signal = WSTOPSIG(status);
-    return (signal == SIGTTIN || signal == SIGTTOU) && getpgid(game) == getpgrp();
+    return signal == SIGTTIN || signal == SIGTTOU;
 }
 
-// Continued in the foreground, the guardian hands it to the game before the
-// game looks; the game then takes raw mode again and redraws.
-void continue_the_game(pid_t game, int tty_fd) {
-    const pid_t group = getpgid(game);
-    if (group > 0 && tcgetpgrp(tty_fd) == getpgrp()) {
-        give_foreground_to(tty_fd, group);
-    }
-    kill(game, SIGCONT);
-}
-
-// Sent by the terminal itself to a whole process group: the game's group
-// gets its own when it should, and the guardian follows the game's stop.
+// Sent by the terminal itself to the whole process group: the game gets its
+// own, and the guardian follows the game's stop.
 bool from_the_terminal(const siginfo_t& info) {
     switch (info.si_signo) {
         case SIGINT:
@@ -134,7 +142,7 @@ void close_all_but(int kept) {
         }
         siginfo_t info{};
         const int signal = sigwaitinfo(&watched, &info);
-        if (signal == given_back_for_good) {
+        if (signal == given_back_for_good && from_the_game(info, game)) {
             ::close(tty_fd);
         } else if (signal == SIGCHLD) {
             int status = 0;
@@ -143,11 +151,22 @@ void close_all_but(int kept) {
                 if (!WIFSTOPPED(status)) {
                     end_as(status);
                 }
-                if (stopped_with_the_group(game, status)) {
+                if (stopped_with_the_group(status)) {
                     continue;
                 }
                 stop_with_the_job();
-                continue_the_game(game, tty_fd);
+                // Continued with its job, or at once where nobody could.
+                kill(game, SIGCONT);
+            }
+        } else if (signal == SIGTTIN || signal == SIGTTOU) {
+            // The terminal's own stops the group; a continue that comes
+            // before this stop is taken drops the signal still held back.
+            if (info.si_code == SI_KERNEL) {
+                stop_by(signal);
+            } else {
+                // A stop sent to the guardian is the job's: the game stops,
+                // and its stop then stops the job, as above.
+                kill(game, SIGSTOP);
             }
         } else if (signal > 0 && !from_the_terminal(info)) {
             parent_alive = getppid() == parent;
@@ -186,6 +205,12 @@ void start_guarded_game(int tty_fd, ConsoleRestore& restore) {
 void release_guardian() {
     if (guardian_of_the_game > 0) {
         kill(guardian_of_the_game, given_back_for_good);
+    }
+}
+
+void continue_guardian() {
+    if (guardian_of_the_game > 0) {
+        kill(guardian_of_the_game, SIGCONT);
     }
 }
 

@@ -18,4 +18,8 @@ void start_guarded_game(int tty_fd, ConsoleRestore& restore);
 // its descriptor go at once, so the terminal is released as the game ends.
 void release_guardian();
 
+// In the game, at its end: a guardian stopped alone (SIGSTOP) where nobody
+// would continue it goes on, to end with the game. Safe in a signal handler.
+void continue_guardian();
+
 }  // namespace platform

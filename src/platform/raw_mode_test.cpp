@@ -1,7 +1,6 @@
 #include "platform/raw_mode.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -21,19 +20,15 @@ termios cooked() {
     return settings;
 }
 
-TEST(RawModeTest, OnlyTheBreakCharacterStillSignalsAndNothingIsTranslated) {
+TEST(RawModeTest, NoKeySignalsAndNothingIsTranslated) {
     const termios saved = cooked();
     const termios raw = raw_mode_from(saved);
 
     EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | IEXTEN), 0u);
-    EXPECT_EQ(raw.c_lflag & (ISIG | NOFLSH), ISIG | NOFLSH);
+    EXPECT_EQ(raw.c_lflag & ISIG, 0u) << "Ctrl-\\, Ctrl-C and Ctrl-Z are bytes, no signals";
     EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u) << "Ctrl-S, Ctrl-Q and CR arrive as typed";
     EXPECT_EQ(raw.c_oflag & OPOST, 0u) << "the renderer's bytes go out unchanged";
-    EXPECT_EQ(raw.c_cc[VINTR], 0x1c);
-    for (const int disabled : {VQUIT, VSUSP, VLNEXT}) {
-        EXPECT_EQ(raw.c_cc[disabled], _POSIX_VDISABLE) << "control character " << disabled;
-    }
-    EXPECT_EQ(raw.c_cc[VMIN], 0);
+    EXPECT_EQ(raw.c_cc[VMIN], 1) << "a parent's read in raw mode waits for a key";
     EXPECT_EQ(raw.c_cc[VTIME], 0);
 
     EXPECT_EQ(raw.c_cflag, saved.c_cflag) << "the line itself is left as found";

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/control_sequences.h"
-#include "platform/foreground.h"
 #include "platform/guardian.h"
 #include "platform/raw_mode.h"
 
@@ -74,17 +73,14 @@ void Terminal::give_back_console() {
     }
     m_signals->restore_console();
     m_signals->remove();
+    continue_guardian();
     m_taken = false;
 }
 
 void Terminal::enter_raw_mode() {
     // Setting what is already set changes nothing, but from the background
-    // it stops the program until it is brought to the foreground; only there
-    // may it take a process group of its own and the foreground with it.
+    // it stops the program, with its job, until it is in the foreground.
     m_tty.apply(m_tty.saved());
-    if (const std::optional<pid_t> found = take_foreground(m_tty.fd())) {
-        m_console_restore->set_foreground(*found, getpgrp());
-    }
     // Marked before the change, so that a signal from here on restores it.
     m_console_restore->mark_taken();
     m_tty.apply(raw_mode_from(m_tty.saved()));
@@ -142,13 +138,18 @@ std::optional<console::KeyCode> Terminal::next_key() {
             return std::nullopt;
         }
         if (const auto byte = m_tty.read_byte()) {
+            if (*byte == break_character) {
+                // Not a key: the console finds the request at its next look.
+                m_break_typed = true;
+                return std::nullopt;
+            }
             m_decoder.feed(*byte, now());
         }
     }
 }
 
 void Terminal::wait_for_key() {
-    if (!usable()) {
+    if (!usable() || m_break_typed) {
         return;
     }
     std::optional<int> timeout;
@@ -176,7 +177,8 @@ void Terminal::discard_typed_ahead() {
 }
 
 bool Terminal::take_break_request() {
-    return m_signals && m_signals->take_break_request();
+    const bool from_outside = m_signals && m_signals->take_break_request();
+    return std::exchange(m_break_typed, false) || from_outside;
 }
 
 // Everything of the run went to the terminal with write(); exit() still

@@ -1,6 +1,6 @@
 // Terminal: the real terminal behind the console, its Platform. It presents
 // the Screen through the Renderer, hands out keys through the KeyDecoder, and
-// owns raw mode, the size, the signals, the foreground and giving it all back.
+// owns raw mode, the Break key, the size, the signals and giving it all back.
 #pragma once
 
 #include <optional>
@@ -47,13 +47,14 @@ class Terminal final : public console::Platform {
     // A start-up check's message, before the console is taken: written as it
     // is, with no line end.
     void write_message(std::string_view message);
-    // The handlers, a foreground process group of its own, raw mode, cursor
-    // hidden, autowrap off; nothing is written or cleared. Started in the
-    // background, the program stops here until it is in the foreground.
+    // The handlers, raw mode, cursor hidden, autowrap off; nothing is written
+    // or cleared, and the foreground stays with the group that has it.
+    // Started in the background, the program stops here until it is in the
+    // foreground.
     void take_console();
     // Restores: scroll region, cursor where output stopped and visible,
-    // autowrap on, the settings found at start, the foreground to the group
-    // found there; then the handlers found at start.
+    // autowrap on, the settings found at start; then the handlers found at
+    // start.
     void give_back_console();
 
     // Platform. Presenting brings the terminal up to date with one write();
@@ -65,6 +66,7 @@ class Terminal final : public console::Platform {
     void wait_for_key() override;
     void discard_typed_ahead() override;
     void present(const console::Screen& screen) override;
+    // The Break key read among the keys (Ctrl-\), or SIGINT from outside.
     bool take_break_request() override;
     // The final frame, the console given back, then exit(0): nothing unwinds,
     // since the first throw in a static binary costs more than the whole run.
@@ -90,6 +92,8 @@ class Terminal final : public console::Platform {
     bool m_taken = false;
     // The last wait ended because the terminal had a byte to read.
     bool m_byte_waiting = false;
+    // The Break key was read, in its turn among the keys typed.
+    bool m_break_typed = false;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/default_action.h"
+#include "platform/guardian.h"
 
 namespace platform {
 
@@ -42,6 +43,8 @@ const std::array<TerminalSignals::Rule, TerminalSignals::handled_signals> Termin
     {SIGBUS, Reaction::restore_and_die},
     {SIGFPE, Reaction::restore_and_die},
     {SIGABRT, Reaction::restore_and_die},
+    {SIGTTIN, Reaction::restore_and_stop},
+    {SIGTTOU, Reaction::restore_and_stop},
     // A write to a terminal that is gone fails with EIO instead of killing.
     {SIGPIPE, Reaction::ignore},
 }};
@@ -66,14 +69,19 @@ TerminalSignals::~TerminalSignals() {
 
 struct sigaction TerminalSignals::action_for(Reaction reaction) {
     struct sigaction action {};
-    action.sa_handler = reaction == Reaction::ignore ? SIG_IGN : &TerminalSignals::handle;
+    action.sa_flags = SA_RESTART;
+    if (reaction == Reaction::ignore) {
+        action.sa_handler = SIG_IGN;
+    } else {
+        action.sa_sigaction = &TerminalSignals::handle;
+        action.sa_flags |= SA_SIGINFO;
+    }
     // A handler runs with every other handled signal held back, so two
     // restores never interleave.
     sigemptyset(&action.sa_mask);
     for (const Rule& rule : rules) {
         sigaddset(&action.sa_mask, rule.signal);
     }
-    action.sa_flags = SA_RESTART;
     return action;
 }
 
@@ -105,18 +113,24 @@ void TerminalSignals::remove() {
     m_installed = false;
 }
 
-void TerminalSignals::handle(int signal) {
+void TerminalSignals::arm_stop_handlers() {
+    const struct sigaction action = action_for(Reaction::restore_and_stop);
+    sigaction(SIGTTIN, &action, nullptr);
+    sigaction(SIGTTOU, &action, nullptr);
+}
+
+void TerminalSignals::handle(int signal, siginfo_t* info, void*) {
     const int saved_errno = errno;
     TerminalSignals* const self = active;
     const auto rule = std::find_if(rules.begin(), rules.end(),
                                    [signal](const Rule& r) { return r.signal == signal; });
     if (self != nullptr && rule != rules.end()) {
-        self->react(rule->reaction, signal);
+        self->react(rule->reaction, signal, info != nullptr ? info->si_code : SI_USER);
     }
     errno = saved_errno;
 }
 
-void TerminalSignals::react(Reaction reaction, int signal) {
+void TerminalSignals::react(Reaction reaction, int signal, int code) {
     switch (reaction) {
         case Reaction::request_break:
             m_break_requested = 1;
@@ -128,11 +142,25 @@ void TerminalSignals::react(Reaction reaction, int signal) {
             break;
         case Reaction::note_resume:
             m_resumed = 1;
+            arm_stop_handlers();
             wake();
             break;
         case Reaction::restore_and_die:
             restore_console();
+            continue_guardian();
             raise_with_default_action(signal);
+            break;
+        case Reaction::restore_and_stop:
+            restore_console();
+            if (code == SI_KERNEL) {
+                // The terminal's, for a touch from the background: the call
+                // that touched it is made again and stops the game by
+                // itself, at once, as the kernel stops a process.
+                set_default_action(SIGTTIN);
+                set_default_action(SIGTTOU);
+            } else {
+                raise_with_default_action(signal);
+            }
             break;
         case Reaction::ignore:
             break;

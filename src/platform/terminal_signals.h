@@ -2,7 +2,9 @@
 // touch: flags, a self-pipe that wakes the key wait, and the shared restore
 // prepared in advance, so that a dying game can still give the terminal back
 // with nothing but write(), tcsetattr() and tcsetpgrp(). A stop needs no
-// handler: the guardian gives the terminal back for it.
+// handler, since the guardian gives the terminal back for it, except the
+// terminal's own stop of a game in the background, which the guardian may not
+// see (it was stopped alone): the game gives the terminal back first.
 #pragma once
 
 #include <signal.h>
@@ -33,7 +35,7 @@ class TerminalSignals {
     void install();
     void remove();
 
-    // Whether SIGINT, the Break key, came since the last call.
+    // Whether SIGINT, a break sent from outside, came since the last call.
     bool take_break_request();
 
     // Readable after a handler ran; the key wait polls it beside the terminal.
@@ -53,17 +55,20 @@ class TerminalSignals {
         note_resize,
         note_resume,
         restore_and_die,
+        restore_and_stop,
         ignore,
     };
     struct Rule {
         int signal;
         Reaction reaction;
     };
-    static constexpr std::size_t handled_signals = 11;
+    static constexpr std::size_t handled_signals = 13;
     static const std::array<Rule, handled_signals> rules;
 
-    static void handle(int signal);
-    void react(Reaction reaction, int signal);
+    static void handle(int signal, siginfo_t* info, void* context);
+    void react(Reaction reaction, int signal, int code);
+    // The handlers of the terminal's own stops, set again after a stop.
+    void arm_stop_handlers();
     void wake();
     static struct sigaction action_for(Reaction reaction);
 

@@ -1,5 +1,7 @@
-// TtyDevice: poll() decides when to read, so reads never block and a wait
-// costs no CPU; hang-up, EIO and end of file all mean the terminal is gone.
+// TtyDevice: poll() decides when to read and the descriptor is the program's
+// own and non-blocking, so reads never block (also in raw mode, whose reads
+// wait for a byte) and a wait costs no CPU; hang-up, EIO and end of file all
+// mean the terminal is gone.
 #include "platform/tty_device.h"
 
 #include <fcntl.h>
@@ -30,7 +32,7 @@ TtyDevice::TtyDevice(const char* term) {
         m_failure = "blikotary: this terminal (TERM=dumb) cannot show the screen";
         return;
     }
-    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     // Refused, rather than missing: the terminal is there, the screen cannot go to it.
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
         m_failure = "blikotary: the terminal cannot be written to (/dev/tty: " +
@@ -106,15 +108,11 @@ std::optional<std::uint8_t> TtyDevice::read_byte() const {
         if (got == 1) {
             return byte;
         }
-        if (got == 0) {
-            // Raw mode reads nothing when no byte is there, as when another
-            // reader took it; still readable yet empty is the end of the file.
-            if (byte_ready()) {
-                throw TerminalGone{};
-            }
+        if (got < 0 && errno == EAGAIN) {
+            // Another reader took it.
             return std::nullopt;
         }
-        if (errno != EINTR) {
+        if (got == 0 || errno != EINTR) {
             throw TerminalGone{};
         }
     }
@@ -125,6 +123,12 @@ bool TtyDevice::write_all(std::string_view bytes, const std::function<bool()>& k
         const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno == EAGAIN) {
+            // A terminal that takes no output holds the program here, as a
+            // blocking write would; a signal ends the wait for a look.
+            pollfd terminal{m_fd, POLLOUT, 0};
+            ::poll(&terminal, 1, -1);
+            check_not_gone(terminal);
         } else if (written == 0 || errno != EINTR) {
             throw TerminalGone{};
         }

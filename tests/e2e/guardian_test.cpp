@@ -257,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(NoJobControl, StopWithoutJobControlTest,
                          ::testing::ValuesIn(without_job_control), RowName());
 
 // A terminal that takes no output (a stalled link, a stuck pane) cannot keep
-// a game that is told to end alive: the settings and the foreground go back
-// without waiting, and the sequence that would restore the screen is given up.
+// a game that is told to end alive: the settings go back without waiting,
+// and the sequence that would restore the screen is given up.
 struct BlockedCase {
     const char* name;
     int signal;
@@ -270,6 +270,7 @@ const BlockedCase blocked_cases[] = {
     {"SIGHUP_to_the_game", SIGHUP, Target::game},
     {"SIGTERM_to_the_guardian", SIGTERM, Target::guardian},
     {"SIGHUP_to_the_guardian", SIGHUP, Target::guardian},
+    {"SIGKILL_to_the_game", SIGKILL, Target::game},
 };
 
 class BlockedTerminalTest : public ::testing::TestWithParam<BlockedCase> {};

@@ -4,7 +4,7 @@
 // in the background, its first touch of the terminal stops it before it
 // changes anything, and brought to the foreground it plays as if started there.
 // Under make, which does no job control, the shell's job is make's: a stop
-// stops it whole, and the foreground goes back to make at the end.
+// stops it whole, and make has the terminal at the end.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -98,7 +98,7 @@ TEST(SuspendUnderMakeTest, TheShellSeesItsJobStoppedAndFgBringsTheGameBack) {
     EXPECT_TRUE(parent_goes_on(session, "hi", "hi"));
 }
 
-TEST(BackgroundStartUnderMakeTest, ItWaitsForFgAndGivesTheForegroundBackToMake) {
+TEST(BackgroundStartUnderMakeTest, ItWaitsForFgAndMakeHasTheTerminalAfter) {
     const Parents parents;
     PtySession session(make_as_a_job(JobStart::background, parents));
     ASSERT_GT(started_job(session), 0);

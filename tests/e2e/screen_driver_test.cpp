@@ -48,8 +48,7 @@ TEST_P(RandomScreenTest, TerminalShowsTheModelRawWhileItRunsAndIsGivenBackAfterT
     DriverModel model(seed);
     ASSERT_TRUE(shows(session, model.shown())) << "seed " << seed;
     const termios running = session.settings_now();
-    EXPECT_EQ(running.c_lflag & (ICANON | ECHO), 0u) << "raw mode while it runs";
-    EXPECT_EQ(running.c_cc[VINTR], 0x1c) << "Ctrl-\\ is the Break key";
+    EXPECT_EQ(running.c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode while it runs";
 
     session.type("k");
     ASSERT_TRUE(ends_with_status_0(session));

@@ -1,7 +1,9 @@
 // Keys typed ahead, under the job-control shell, which after the run reads
-// what was typed and left unread: keys typed ahead of a break do not reach
+// what was typed and left unread: keys typed after a break do not reach
 // whatever runs next, while keys the game never took do, to the byte.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "e2e/harness/game_session.h"
 #include "e2e/harness/job_shell_client.h"
@@ -13,15 +15,17 @@ PtyOptions saying_what_is_left() {
     return under_job_shell(JobStart::foreground, AfterTheJob::say_what_is_left);
 }
 
-TEST(TypedAhead, KeysTypedAheadOfABreakAreDiscarded) {
+// The Break key is read in its turn: the keys typed before it are the line's,
+// as typed; those after it are thrown away with the run.
+TEST(TypedAhead, KeysTypedAfterABreakAreDiscarded) {
     PtySession session(saying_what_is_left());
     ASSERT_TRUE(reach(session, Prompt::guess));
-    // One write: the terminal raises the break while the keys wait unread.
-    session.type("abc\x1c");
+    // One write: every key waits unread when the game looks.
+    session.type("12\x1cxyz");
     ASSERT_TRUE(left_for_the_shell(session, ""));
-    EXPECT_EQ(session.screen().row_text(3).find("abc"), std::string::npos)
-        << "the break came before the keys were taken\n"
-        << session.screen().dump();
+    const std::string typed = std::string(prompt_text(Prompt::guess)) + "12";
+    const std::string row = session.screen().row_text(3);
+    EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), typed) << session.screen().dump();
     ASSERT_TRUE(ends_with_status_0(session));
 }
 

@@ -42,6 +42,12 @@ std::vector<std::string> Parents::script() const {
             std::string(settings_before) + BLIKOTARY + "; " + said_after_the_game};
 }
 
+std::vector<std::string> Parents::script_reading_at_once() const {
+    return {"/bin/sh", "-c",
+            std::string(BLIKOTARY) +
+                "; echo \"parent went on after $?\"; read line; echo \"parent read [$line]\""};
+}
+
 std::vector<std::string> Parents::script_under_script() const {
     return {"/usr/bin/script", "-q", "-c", script()[2], "/dev/null"};
 }

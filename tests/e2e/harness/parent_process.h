@@ -1,7 +1,7 @@
 // The game under a parent that does no job control, as make and shell
 // scripts run it. After the game each parent says it went on, then reads a
 // line from the terminal, which it can only once the game has given the
-// foreground back. The shell script also says the game's exit status and
+// terminal back. The shell script also says the game's exit status and
 // whether the terminal's settings are those of before the game.
 #pragma once
 
@@ -28,6 +28,9 @@ class Parents {
     // The shell script under script(1), which runs it on a terminal of its
     // own, so that only the script sees the game's terminal.
     std::vector<std::string> script_under_script() const;
+    // A shell script that says the status and reads its next line at once,
+    // with no look at the settings in between.
+    std::vector<std::string> script_reading_at_once() const;
 
   private:
     std::string m_makefile;

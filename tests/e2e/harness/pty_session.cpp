@@ -44,16 +44,20 @@ void redirect(const std::string& path, int target) {
 
 // In the child, before exec: a clean signal state, so that what the test
 // runner ignores or blocks is not inherited, and no core files from the
-// crash tests.
-void prepare_child() {
+// crash tests unless asked for.
+void prepare_child(bool core_dumps) {
     for (int signal = 1; signal < NSIG; ++signal) {
         ::signal(signal, SIG_DFL);
     }
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    const rlimit no_core{0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
+    rlimit core{0, 0};
+    if (core_dumps) {
+        getrlimit(RLIMIT_CORE, &core);
+        core.rlim_cur = core.rlim_max;
+    }
+    setrlimit(RLIMIT_CORE, &core);
 }
 
 }  // namespace
@@ -110,7 +114,7 @@ PtySession::PtySession(const PtyOptions& options) : m_screen(options.rows, optio
         login_tty(slave);
         redirect(options.stdout_path, STDOUT_FILENO);
         redirect(options.stderr_path, STDERR_FILENO);
-        prepare_child();
+        prepare_child(options.core_dumps);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

@@ -35,6 +35,9 @@ struct PtyOptions {
     // Files for standard output and standard error instead of the terminal.
     std::string stdout_path;
     std::string stderr_path;
+    // Core files allowed up to the hard limit, for the tests of a core; the
+    // others dump none.
+    bool core_dumps = false;
 };
 
 // How a process ended, from its wait status.
