@@ -28,8 +28,7 @@ constexpr int hanging_up = 20;
 constexpr std::chrono::milliseconds login_timeout{60000};
 
 long games_served(const SshServer& server) {
-    const std::vector<pid_t> tree = process_tree(server.pid());
-    return std::count_if(tree.begin(), tree.end(), runs_the_game);
+    return games_in_tree(server.pid());
 }
 
 // Looks again and again, as nothing announces an end on the server's side.
