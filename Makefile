@@ -21,7 +21,7 @@ CMAKE_GEN  := -G Ninja
 # fuzzers, the benchmarks and the package each add theirs.
 GAME_PACKAGES    := cmake ninja-build g++
 TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev libmpfr-dev valgrind strace \
-                    openssh-server openssh-client
+                    openssh-server openssh-client haproxy iproute2
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev valgrind
 PACKAGE_PACKAGES := dpkg-dev file lintian
@@ -60,7 +60,8 @@ GAMES_JSON       := $(abspath $(BUILD))/games/expected_games.json
 GAMES_READER     := tests/games/reader
 
 .PHONY: play test test-packages release debug asan cross install uninstall package bench fuzzers fuzz \
-        web serve games-json web-test-packages web-test-debian web-test screenshot clean
+        web serve games-json web-test-packages web-test-debian web-test screenshot clean \
+        hosting-capacity
 
 play: release
 	@$(BUILD)/release/src/blikotary
@@ -122,6 +123,15 @@ package: release
 	@rm -f $(RELEASE_DIR)/blikotary_*.deb
 	@cd $(RELEASE_DIR) && cpack -G DEB >/dev/null
 	@deb=$$(ls $(RELEASE_DIR)/blikotary_*.deb) && echo "$$deb" && lintian --fail-on error,warning "$$deb"
+
+# One game host's capacity through sshd and the hosting recipe, measured and
+# printed (as root: it makes a user for the run): PLAYERS at once, PLAYING of
+# them playing.
+PLAYERS ?= 1000
+PLAYING ?= 100
+hosting-capacity: debug release
+	@BLIKOTARY_GAME=$(abspath $(BUILD))/release/src/blikotary \
+	    $(BUILD)/debug/tests/e2e/hosting_capacity $(PLAYERS) $(PLAYING)
 
 # The terminal edition's benchmarks, then the page's budgets, which run even
 # when a budget of the terminal's failed, so that one run reports them all.

@@ -32,14 +32,6 @@ constexpr std::chrono::milliseconds told_timeout{60000};
 
 using Sessions = std::vector<std::unique_ptr<PtySession>>;
 
-// A pseudo-terminal and a process watch for each player.
-void allow_descriptors_for(int sessions) {
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = std::max(limit.rlim_cur, std::min<rlim_t>(limit.rlim_max, 4 * sessions + 64));
-    setrlimit(RLIMIT_NOFILE, &limit);
-}
-
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }

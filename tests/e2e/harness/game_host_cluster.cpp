@@ -14,6 +14,7 @@
 #include "e2e/harness/game_session.h"
 #include "e2e/harness/process_sample.h"
 #include "e2e/harness/sshd_configuration.h"
+#include "e2e/harness/test_user.h"
 
 namespace e2e {
 
@@ -32,7 +33,7 @@ std::string in_subnet(const std::string& address, int last) {
 
 }  // namespace
 
-GameHostCluster::GameHostCluster() {
+GameHostCluster::GameHostCluster() : m_user(test_user_name("bkhost")) {
     if (!build()) {
         return;
     }
@@ -103,6 +104,9 @@ bool GameHostCluster::build() {
     }
     write_known_hosts(m_network.folder() + "/known_hosts", m_balancer_address, m_balancer_port,
                       m_network.folder() + "/host_key");
+    if (!m_network.add_user(m_user)) {
+        return fail(m_network.why());
+    }
     prepare_privilege_separation();
     for (Host& host : m_hosts) {
         if (!attach(host.name, host.address)) {
@@ -123,8 +127,12 @@ bool GameHostCluster::start_host(Host& host) {
                           .port = 22,
                           .host_key = m_network.folder() + "/host_key",
                           .authorized_keys = m_network.folder() + "/player_key.pub",
-                          .user = this_user(),
-                          .game = BLIKOTARY};
+                          .user = m_user,
+                          .game = BLIKOTARY,
+                          // As Debian's sshd: the user's account is locked,
+                          // which only PAM lets log in with a key.
+                          .pam = Pam::on,
+                          .overrides = {}};
     if (!write_sshd_configuration(setup)) {
         return fail("the hosting recipe no longer names the user and the game");
     }
@@ -149,7 +157,7 @@ bool GameHostCluster::start_balancer() {
 std::vector<std::string> GameHostCluster::client() const {
     return m_network.in_namespace(
         players, ssh_client(m_network.folder() + "/player_key", m_network.folder() + "/known_hosts",
-                            this_user() + "@" + m_balancer_address, m_balancer_port));
+                            m_user + "@" + m_balancer_address, m_balancer_port));
 }
 
 long GameHostCluster::games_on(int host) const {

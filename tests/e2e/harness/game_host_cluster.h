@@ -1,6 +1,7 @@
 // GameHostCluster: the README's many-host recipe built on this machine. Game
 // hosts, one for each server line of the hosting folder's haproxy.cfg, each
-// running sshd with the hosting recipe and one host key they share, and
+// running sshd with the hosting recipe for a dedicated user made for the run
+// and one host key they share, and
 // HAProxy on that haproxy.cfg in front of them: each a network namespace of
 // its own on one bridge, the players' ssh in one more.
 #pragma once
@@ -52,6 +53,7 @@ class GameHostCluster {
     bool fail(const std::string& why);
 
     TestNetwork m_network;
+    std::string m_user;
     std::vector<Host> m_hosts;
     std::string m_balancer_address;
     int m_balancer_port = 0;

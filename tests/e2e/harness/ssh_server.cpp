@@ -53,7 +53,8 @@ bool takes_connections(int port) {
 
 }  // namespace
 
-SshServer::SshServer() : m_folder(temporary_path("sshd")) {
+SshServer::SshServer(const SshServerOptions& options)
+    : m_folder(temporary_path("sshd")), m_user(options.user.empty() ? this_user() : options.user) {
     if (access("/usr/sbin/sshd", X_OK) != 0) {
         return;
     }
@@ -64,14 +65,20 @@ SshServer::SshServer() : m_folder(temporary_path("sshd")) {
                           .port = m_port,
                           .host_key = m_folder + "/host_key",
                           .authorized_keys = m_folder + "/client_key.pub",
-                          .user = this_user(),
-                          .game = BLIKOTARY};
+                          .user = m_user,
+                          .game = options.game,
+                          .pam = options.pam,
+                          .overrides = options.overrides};
     if (m_port == 0 || !make_key(setup.host_key) || !make_key(m_folder + "/client_key") ||
         !write_sshd_configuration(setup)) {
         return;
     }
     write_known_hosts(m_folder + "/known_hosts", "127.0.0.1", m_port, setup.host_key);
-    const pid_t pid = start_detached(sshd_command(setup), m_folder + "/output.log");
+    std::vector<std::string> command = sshd_command(setup);
+    if (!options.cpus.empty()) {
+        command.insert(command.begin(), {"/usr/bin/taskset", "-c", options.cpus});
+    }
+    const pid_t pid = start_detached(command, m_folder + "/output.log");
     if (pid < 0) {
         return;
     }
@@ -101,7 +108,7 @@ std::string SshServer::log() const {
 
 std::vector<std::string> SshServer::client() const {
     return ssh_client(m_folder + "/client_key", m_folder + "/known_hosts",
-                      this_user() + "@127.0.0.1", m_port);
+                      m_user + "@127.0.0.1", m_port);
 }
 
 }  // namespace e2e

@@ -57,7 +57,11 @@ bool write_sshd_configuration(const SshdSetup& setup) {
         return false;
     }
     std::ofstream(setup.folder + "/sshd_blikotary.conf") << recipe;
-    std::ofstream(setup.folder + "/sshd_config")
+    std::ofstream configuration(setup.folder + "/sshd_config");
+    for (const std::string& line : setup.overrides) {
+        configuration << line << "\n";
+    }
+    configuration
         << "Include " << setup.folder << "/sshd_blikotary.conf\n"
         << "ListenAddress " << setup.listen_address << "\n"
         << "Port " << setup.port << "\n"

@@ -20,6 +20,8 @@ struct SshdSetup {
     std::string user;             // the recipe's Match User
     std::string game;             // the recipe's ForceCommand
     Pam pam = Pam::off;
+    // Lines before the recipe, which win over its settings.
+    std::vector<std::string> overrides;
 };
 
 // The name of the user this process runs as.

@@ -22,6 +22,7 @@
 #include "e2e/harness/detached_process.h"
 #include "e2e/harness/files.h"
 #include "e2e/harness/process_sample.h"
+#include "e2e/harness/test_user.h"
 
 namespace e2e {
 
@@ -66,6 +67,7 @@ void kill_process_tree(pid_t root) {
     std::vector<pid_t> processes;
     std::vector<std::string> namespaces;
     std::string folder;
+    std::vector<std::string> users;
     std::istringstream lines(text);
     for (std::string kind, value; lines >> kind >> value;) {
         if (kind == "process") {
@@ -74,12 +76,17 @@ void kill_process_tree(pid_t root) {
             std::erase(processes, std::stoi(value));
         } else if (kind == "namespace") {
             namespaces.push_back(value);
+        } else if (kind == "user") {
+            users.push_back(value);
         } else if (kind == "folder") {
             folder = value;
         }
     }
     for (const pid_t process : processes) {
         kill_process_tree(process);
+    }
+    for (const std::string& name : users) {
+        remove_test_user(name);
     }
     for (const std::string& name : namespaces) {
         run_ip({"netns", "delete", name});
@@ -140,6 +147,15 @@ bool TestNetwork::add_namespace(const std::string& name) {
     }
     tell_janitor("namespace " + full);
     return ip(name, {"link", "set", "lo", "up"});
+}
+
+bool TestNetwork::add_user(const std::string& name) {
+    if (!add_test_user(name)) {
+        m_why = "useradd " + name + " failed";
+        return false;
+    }
+    tell_janitor("user " + name);
+    return true;
 }
 
 bool TestNetwork::ip(const std::string& name, std::vector<std::string> arguments) {

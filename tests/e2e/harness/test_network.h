@@ -1,7 +1,8 @@
 // TestNetwork: the network namespaces of one test, made with ip(8) and named
 // after the test's process so that two runs never meet, the servers started
-// in them, and a folder for their files; a janitor process removes all of it
-// when the TestNetwork ends, and also when the test process dies, however.
+// in them, a user for them to serve, and a folder for their files; a janitor
+// process removes all of it when the TestNetwork ends, and also when the test
+// process dies, however.
 #pragma once
 
 #include <sys/types.h>
@@ -27,6 +28,9 @@ class TestNetwork {
     // machine lets no namespace be made (not root, no support), with why().
     bool add_namespace(const std::string& name);
     const std::string& why() const { return m_why; }
+    // A user made for this network (see test_user.h); false when useradd failed.
+    bool add_user(const std::string& name);
+
     // The name ip(8) knows the namespace by.
     std::string full_name(const std::string& name) const;
     // ip -n <namespace> ...; true when it succeeded, else why() says why.
