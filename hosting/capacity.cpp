@@ -4,7 +4,10 @@
 // and the game's, never the players' ssh. Prints its figures; asserts
 // nothing. Run by `make hosting-capacity`, as root.
 //
-//   hosting_capacity [players [playing [quiet seconds]]]   (1000 100 20)
+//   hosting_capacity [players [playing [quiet seconds]]]   (1000 100 70)
+//
+// The quiet time is longer than the recipe's ClientAliveInterval, so that it
+// holds one round of keep-alives. MAX_STARTUPS=... overrides the recipe's.
 //
 // sshd and everything it starts run on CPUs 0 and 1, a two-core host; the
 // players' ssh run on the other CPUs when the machine has more.
@@ -18,6 +21,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -68,6 +73,46 @@ std::vector<pid_t> sessions_processes(pid_t listener) {
     return tree;
 }
 
+// The time its reaped children had (the session's unprivileged child of the
+// key exchange is reaped by the session's sshd), in seconds.
+double reaped_children_cpu_seconds(pid_t process) {
+    std::ifstream stat_file("/proc/" + std::to_string(process) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    const auto after_name = stat.rfind(')');
+    if (after_name == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(stat.substr(after_name + 2));
+    std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+    // From the state on: cutime and cstime are the 14th and the 15th.
+    if (field.size() < 15) {
+        return 0;
+    }
+    const double ticks = std::stod(field[13]) + std::stod(field[14]);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The kernel's count of connections a listening socket's full queue turned
+// away, machine-wide: TcpExt's ListenOverflows.
+long listen_overflows() {
+    std::ifstream netstat("/proc/net/netstat");
+    std::string names;
+    std::string values;
+    while (std::getline(netstat, names) && std::getline(netstat, values)) {
+        if (!names.starts_with("TcpExt:")) {
+            continue;
+        }
+        std::istringstream name_words(names);
+        std::istringstream value_words(values);
+        for (std::string name, value; name_words >> name && value_words >> value;) {
+            if (name == "ListenOverflows") {
+                return std::stol(value);
+            }
+        }
+    }
+    return 0;
+}
+
 std::uint64_t cpu_ns_of(const std::vector<pid_t>& processes) {
     std::uint64_t total = 0;
     for (const pid_t process : processes) {
@@ -114,8 +159,9 @@ void print_memory(pid_t listener, int players, uid_t user, const std::string& ga
 int main(int argc, char** argv) {
     const int players = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int playing = std::min(players, argc > 2 ? std::atoi(argv[2]) : 100);
-    const int quiet_seconds = argc > 3 ? std::atoi(argv[3]) : 20;
+    const int quiet_seconds = argc > 3 ? std::atoi(argv[3]) : 70;
     const char* const game = std::getenv("BLIKOTARY_GAME");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (getuid() != 0 || game == nullptr) {
         std::fprintf(stderr, "hosting_capacity: run as root, with BLIKOTARY_GAME the game to serve\n");
         return 2;
@@ -150,6 +196,7 @@ int main(int argc, char** argv) {
         options.command = server.client();
         options.environment.emplace_back("PATH=/usr/bin:/bin");
         Sessions sessions;
+        const long overflows_before = listen_overflows();
         const auto burst = Clock::now();
         for (int index = 0; index < players; ++index) {
             sessions.push_back(std::make_unique<e2e::PtySession>(options));
@@ -162,16 +209,21 @@ int main(int argc, char** argv) {
                 std::printf("the first player who never saw it:\n%s\n", session->screen().dump().c_str());
             }
         }
-        std::printf("burst of %d: the last saw the title after %.1f s; %d never did\n", players,
-                    seconds(last), failed);
+        std::printf("burst of %d: the last saw the title after %.1f s; %d never did; connections "
+                    "turned away by a full listen queue meanwhile (machine-wide, then retried by "
+                    "the client): %ld\n",
+                    players, seconds(last), failed, listen_overflows() - overflows_before);
         if (failed != 0) {
             std::printf("sshd said:\n%s", server.log().substr(0, 2000).c_str());
         }
-        // The sessions' processes alive now, each over its whole life: what
-        // ended before (the unprivileged child of the key exchange) is not in.
         const std::vector<pid_t> all = sessions_processes(server.pid());
-        std::printf("CPU of the sessions' processes so far: %.0f ms a player\n",
-                    static_cast<double>(cpu_ns_of(all)) / 1e6 / (players - failed));
+        double login_seconds =
+            static_cast<double>(cpu_ns_of(all) + e2e::sample_process(server.pid()).cpu_ns) / 1e9;
+        for (const pid_t process : all) {
+            login_seconds += reaped_children_cpu_seconds(process);
+        }
+        std::printf("host CPU of a login, up to the title: %.0f ms\n",
+                    login_seconds * 1000 / (players - failed));
         print_memory(server.pid(), players - failed, e2e::user_id(user.name()), installed);
 
         const std::uint64_t quiet_before = cpu_ns_of(all) + e2e::sample_process(server.pid()).cpu_ns;
@@ -195,8 +247,8 @@ int main(int argc, char** argv) {
         }
         const double play_seconds = seconds(Clock::now() - play_start);
         const std::uint64_t play_after = cpu_ns_of(all) + e2e::sample_process(server.pid()).cpu_ns;
-        std::printf("playing: %ld lines answered in %.1f s by %d players: host CPU %.3f ms a line, "
-                    "%.1f %% of one CPU meanwhile\n",
+        std::printf("playing, as fast as the host answers: %ld lines in %.1f s by %d players: host "
+                    "CPU %.3f ms a line, %.1f %% of one CPU meanwhile\n",
                     answers, play_seconds, playing,
                     static_cast<double>(play_after - play_before) / 1e6 / static_cast<double>(answers),
                     static_cast<double>(play_after - play_before) / 1e7 / play_seconds);

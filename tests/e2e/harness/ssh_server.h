@@ -19,7 +19,7 @@ struct SshServerOptions {
     std::string user;  // this process's user when empty
     std::string game = BLIKOTARY;
     Pam pam = Pam::off;
-    // Put before the recipe, so that they win over it.
+    // Lines at the end of the configuration (see SshdSetup).
     std::vector<std::string> overrides;
     // The CPUs sshd and all it starts run on; any when empty.
     std::string cpus;

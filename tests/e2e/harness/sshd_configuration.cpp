@@ -58,9 +58,6 @@ bool write_sshd_configuration(const SshdSetup& setup) {
     }
     std::ofstream(setup.folder + "/sshd_blikotary.conf") << recipe;
     std::ofstream configuration(setup.folder + "/sshd_config");
-    for (const std::string& line : setup.overrides) {
-        configuration << line << "\n";
-    }
     configuration
         << "Include " << setup.folder << "/sshd_blikotary.conf\n"
         << "ListenAddress " << setup.listen_address << "\n"
@@ -79,6 +76,9 @@ bool write_sshd_configuration(const SshdSetup& setup) {
         << "PrintLastLog no\n"
         << "UseDNS no\n"
         << "LogLevel ERROR\n";
+    for (const std::string& line : setup.overrides) {
+        configuration << line << "\n";
+    }
     return true;
 }
 

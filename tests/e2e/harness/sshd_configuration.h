@@ -20,7 +20,7 @@ struct SshdSetup {
     std::string user;             // the recipe's Match User
     std::string game;             // the recipe's ForceCommand
     Pam pam = Pam::off;
-    // Lines before the recipe, which win over its settings.
+    // Lines at the end, for a setting sshd takes the last of (MaxStartups).
     std::vector<std::string> overrides;
 };
 
