@@ -1,7 +1,8 @@
 // GameHostCluster: the hosts' addresses and the balancer's port are read from
 // haproxy.cfg, which runs as it is but for its admin socket, moved into the
-// test's folder; the bridge lives in the balancer's namespace, which has the
-// players' address of the subnet's first host (.1).
+// test's folder. The bridge lives in the balancer's namespace, which holds
+// the subnet's first address (.1), the one the players connect to; the
+// players' namespace has .100.
 #include "e2e/harness/game_host_cluster.h"
 
 #include <filesystem>
