@@ -23,7 +23,8 @@ GAME_PACKAGES    := cmake ninja-build g++
 # The package's tests build it (dpkg-dev) and validate its software centre
 # entry.
 TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev libmpfr-dev valgrind strace \
-                    openssh-server openssh-client dpkg-dev file desktop-file-utils appstream
+                    openssh-server openssh-client haproxy iproute2 dpkg-dev file \
+                    desktop-file-utils appstream
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev valgrind
 PACKAGE_PACKAGES := dpkg-dev file lintian
@@ -62,7 +63,8 @@ GAMES_JSON       := $(abspath $(BUILD))/games/expected_games.json
 GAMES_READER     := tests/games/reader
 
 .PHONY: play test test-packages release debug asan cross install uninstall package bench fuzzers fuzz \
-        web serve games-json web-test-packages web-test-debian web-test screenshot dist icons clean
+        web serve games-json web-test-packages web-test-debian web-test screenshot dist icons clean \
+        hosting-capacity
 
 play: release
 	@$(BUILD)/release/src/blikotary
@@ -124,6 +126,15 @@ package: release
 	@rm -f $(RELEASE_DIR)/blikotary_*.deb
 	@cd $(RELEASE_DIR) && cpack -G DEB >/dev/null
 	@deb=$$(ls $(RELEASE_DIR)/blikotary_*.deb) && echo "$$deb" && lintian --fail-on error,warning "$$deb"
+
+# One game host's capacity through sshd and the hosting recipe, measured and
+# printed (as root: it makes a user for the run): PLAYERS at once, PLAYING of
+# them playing.
+PLAYERS ?= 1000
+PLAYING ?= 100
+hosting-capacity: debug release
+	@BLIKOTARY_GAME=$(abspath $(BUILD))/release/src/blikotary \
+	    $(BUILD)/debug/tests/e2e/hosting_capacity $(PLAYERS) $(PLAYING)
 
 # The terminal edition's benchmarks, then the page's budgets, which run even
 # when a budget of the terminal's failed, so that one run reports them all.

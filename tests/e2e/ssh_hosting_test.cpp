@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "e2e/harness/game_session.h"
 #include "e2e/harness/process_sample.h"
 #include "e2e/harness/ssh_server.h"
+#include "e2e/harness/test_user.h"
 
 namespace e2e {
 namespace {
@@ -28,8 +30,7 @@ constexpr int hanging_up = 20;
 constexpr std::chrono::milliseconds login_timeout{60000};
 
 long games_served(const SshServer& server) {
-    const std::vector<pid_t> tree = process_tree(server.pid());
-    return std::count_if(tree.begin(), tree.end(), runs_the_game);
+    return games_in_tree(server.pid());
 }
 
 // Looks again and again, as nothing announces an end on the server's side.
@@ -60,7 +61,18 @@ TEST(SshHostingTest, FiftyPlayToTheWinTwentyHangUpMidGameAndTheServerServesOn) {
     if (access("/usr/sbin/sshd", X_OK) != 0) {
         GTEST_SKIP() << "openssh-server is not installed";
     }
-    const SshServer server;
+    // As root the players are a user made for the test, as the recipe's
+    // dedicated user is (a locked account, which only PAM lets in with a
+    // key); else this process's own user.
+    std::optional<TestUser> user;
+    SshServerOptions options;
+    if (getuid() == 0) {
+        user.emplace("bkssh");
+        ASSERT_TRUE(user->made()) << "useradd failed";
+        options.user = user->name();
+        options.pam = Pam::on;
+    }
+    const SshServer server(options);
     ASSERT_TRUE(server.running()) << server.log();
     std::vector<std::unique_ptr<PtySession>> sessions;
     for (int index = 0; index < players + hanging_up; ++index) {

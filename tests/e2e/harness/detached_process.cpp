@@ -85,4 +85,20 @@ std::optional<DetachedRun> run_detached(std::vector<std::string> command,
     return run;
 }
 
+pid_t start_detached(std::vector<std::string> command, const std::string& log) {
+    const std::vector<char*> argv = exec_pointers(command);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        const int null = ::open("/dev/null", O_RDONLY);
+        const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        dup2(null, STDIN_FILENO);
+        dup2(output, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    return pid;
+}
+
 }  // namespace e2e

@@ -1,6 +1,9 @@
 // A program run with no terminal at all: a new session without a controlling
-// terminal, standard input from /dev/null, standard output and error caught.
+// terminal, standard input from /dev/null, standard output and error caught;
+// or a server started so and left running.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -19,5 +22,9 @@ struct DetachedRun {
 std::optional<DetachedRun> run_detached(std::vector<std::string> command,
                                         std::vector<std::string> environment,
                                         std::chrono::milliseconds timeout = default_timeout);
+
+// Starts the program in the background, its output and errors appended to
+// `log`, in this process's environment; -1 when it could not be started.
+pid_t start_detached(std::vector<std::string> command, const std::string& log);
 
 }  // namespace e2e

@@ -2,6 +2,7 @@
 // with the same text, already answered, never passes for the next one.
 #include "e2e/harness/game_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -106,6 +107,11 @@ GameProcesses game_processes_under(pid_t root) {
         }
     }
     return {};
+}
+
+long games_in_tree(pid_t root) {
+    const std::vector<pid_t> tree = process_tree(root);
+    return std::count_if(tree.begin(), tree.end(), runs_the_game);
 }
 
 pid_t game_process(const PtySession& session) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -87,6 +88,14 @@ std::string ExitStatus::describe() const {
         return std::string("killed by signal ") + strsignal(WTERMSIG(status));
     }
     return "wait status " + std::to_string(status);
+}
+
+void allow_descriptors_for(int sessions) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const auto wanted = static_cast<rlim_t>(4 * sessions + 64);
+    limit.rlim_cur = std::max(limit.rlim_cur, std::min(limit.rlim_max, wanted));
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 PtySession::PtySession(const PtyOptions& options) : m_screen(options.rows, options.columns) {

@@ -48,6 +48,10 @@ struct ExitStatus {
     std::string describe() const;
 };
 
+// Raises this process's limit of open files enough for `sessions` sessions
+// at once: a pseudo-terminal and a process watch each, and their children's.
+void allow_descriptors_for(int sessions);
+
 // The null-terminated pointer array execve() takes; `strings` must outlive it.
 std::vector<char*> exec_pointers(std::vector<std::string>& strings);
 

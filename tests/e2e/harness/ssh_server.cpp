@@ -1,34 +1,27 @@
-// SshServer: the keys come from ssh-keygen, the configuration is written here,
-// and sshd runs in the foreground (-D) as this process's child, logging to a
+// SshServer: the keys and the configuration are the harness's sshd setup, and
+// sshd runs in the foreground (-D) as this process's child, logging to a
 // file, so that the test can end it by its process id.
 #include "e2e/harness/ssh_server.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
+#include "e2e/harness/detached_process.h"
 #include "e2e/harness/files.h"
 #include "e2e/harness/pty_session.h"
+#include "e2e/harness/sshd_configuration.h"
 
 namespace e2e {
 
 namespace {
-
-constexpr const char* sshd_path = "/usr/sbin/sshd";
-constexpr const char* keygen_path = "/usr/bin/ssh-keygen";
 
 // A port nobody listens on now; sshd takes it a moment later.
 int free_port() {
@@ -58,77 +51,35 @@ bool takes_connections(int port) {
     return connected;
 }
 
-std::string user_name() {
-    const passwd* const entry = getpwuid(getuid());
-    return entry != nullptr ? entry->pw_name : "";
-}
-
-bool new_key(const std::string& path) {
-    const std::string command =
-        std::string(keygen_path) + " -q -t ed25519 -N '' -f " + path + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-// The configuration of the README's recipe, with what a server of one test
-// needs besides: its own address, keys and files, and room for every client
-// of the test connecting at once.
-void write_configuration(const std::string& folder, int port) {
-    std::ofstream(folder + "/sshd_config")
-        << "ListenAddress 127.0.0.1\n"
-        << "Port " << port << "\n"
-        << "HostKey " << folder << "/host_key\n"
-        << "PidFile none\n"
-        << "AuthorizedKeysFile " << folder << "/client_key.pub\n"
-        << "StrictModes no\n"
-        << "UsePAM no\n"
-        << "PasswordAuthentication no\n"
-        << "KbdInteractiveAuthentication no\n"
-        << "PermitRootLogin prohibit-password\n"
-        << "PrintMotd no\n"
-        << "PrintLastLog no\n"
-        << "UseDNS no\n"
-        << "MaxStartups 200\n"
-        << "LogLevel ERROR\n"
-        << "Match User " << user_name() << "\n"
-        << "    ForceCommand " << BLIKOTARY << "\n"
-        << "    PermitTTY yes\n"
-        << "    DisableForwarding yes\n";
-}
-
-void trust_host_key(const std::string& folder, int port) {
-    const std::string host_key = read_file(folder + "/host_key.pub");
-    std::ofstream(folder + "/known_hosts") << "[127.0.0.1]:" << port << " " << host_key;
-}
-
 }  // namespace
 
-SshServer::SshServer() : m_folder(temporary_path("sshd")) {
-    if (access(sshd_path, X_OK) != 0) {
+SshServer::SshServer(const SshServerOptions& options)
+    : m_folder(temporary_path("sshd")), m_user(options.user.empty() ? this_user() : options.user) {
+    if (access("/usr/sbin/sshd", X_OK) != 0) {
         return;
     }
     std::filesystem::create_directories(m_folder);
-    // sshd started as root separates privileges into this folder, which its
-    // service would have made.
-    if (getuid() == 0) {
-        mkdir("/run/sshd", 0755);
-    }
+    prepare_privilege_separation();
     m_port = free_port();
-    if (m_port == 0 || !new_key(m_folder + "/host_key") || !new_key(m_folder + "/client_key")) {
+    const SshdSetup setup{.folder = m_folder,
+                          .port = m_port,
+                          .host_key = m_folder + "/host_key",
+                          .authorized_keys = m_folder + "/client_key.pub",
+                          .user = m_user,
+                          .game = options.game,
+                          .pam = options.pam,
+                          .overrides = options.overrides};
+    if (m_port == 0 || !make_key(setup.host_key) || !make_key(m_folder + "/client_key") ||
+        !write_sshd_configuration(setup)) {
         return;
     }
-    write_configuration(m_folder, m_port);
-    trust_host_key(m_folder, m_port);
-    const std::string configuration = m_folder + "/sshd_config";
-    const std::string log = m_folder + "/sshd.log";
-    std::vector<std::string> arguments{sshd_path, "-D", "-f", configuration, "-E", log};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t pid = -1;
-    const bool spawned = posix_spawn(&pid, sshd_path, &actions, nullptr,
-                                     exec_pointers(arguments).data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    if (!spawned) {
+    write_known_hosts(m_folder + "/known_hosts", "127.0.0.1", m_port, setup.host_key);
+    std::vector<std::string> command = sshd_command(setup);
+    if (!options.cpus.empty()) {
+        command.insert(command.begin(), {"/usr/bin/taskset", "-c", options.cpus});
+    }
+    const pid_t pid = start_detached(command, m_folder + "/output.log");
+    if (pid < 0) {
         return;
     }
     m_pid = pid;
@@ -156,10 +107,8 @@ std::string SshServer::log() const {
 }
 
 std::vector<std::string> SshServer::client() const {
-    return {"/usr/bin/ssh", "-tt", "-F", "/dev/null", "-i", m_folder + "/client_key",
-            "-o", "IdentitiesOnly=yes", "-o", "UserKnownHostsFile=" + m_folder + "/known_hosts",
-            "-o", "StrictHostKeyChecking=yes", "-o", "BatchMode=yes", "-o", "LogLevel=ERROR",
-            "-p", std::to_string(m_port), user_name() + "@127.0.0.1"};
+    return ssh_client(m_folder + "/client_key", m_folder + "/known_hosts",
+                      m_user + "@127.0.0.1", m_port);
 }
 
 }  // namespace e2e
