@@ -16,6 +16,12 @@ var blikotaryPage = (function () {
   var BLINK_MS = 8000 / 60;
   // The live region keeps the lines a screen reader may still be reading.
   var SPOKEN_LINES = 50;
+  // A key event handled within this time of its stamp came while the page
+  // was free; a later one was held up behind a busy page.
+  var ON_TIME_MS = 10;
+  // Longer than a browser takes to hand over the next of the key events it
+  // held while the page was busy (WebKitGTK: 1-4 ms here, 20-40 ms seen).
+  var HANDOVER_MS = 60;
 
   var body = document.body;
   var display = document.getElementById('display');
@@ -42,7 +48,8 @@ var blikotaryPage = (function () {
   // given back to the next run.
   var runEnded = {};
   var runStack = 0;
-  // When the end was shown: only a key pressed after it starts a new run.
+  // When the end's first frame was painted: only a key pressed after it starts
+  // a new run.
   var endShownAt = 0;
   // Text pasted or typed into the input box, typed as the run takes it.
   var typed = '';
@@ -51,6 +58,9 @@ var blikotaryPage = (function () {
   var blinking = null;
   // The times of the key events taken since the last present.
   var pendingStamps = [];
+  // The stamp of the last key event or paste, null for keys typed before the
+  // program had loaded.
+  var lastKeyStamp = null;
 
   function setState(state) {
     body.dataset.state = state;
@@ -222,19 +232,54 @@ var blikotaryPage = (function () {
     }
   }
 
-  // One turn of the event loop: key events the browser already holds reach
-  // the run's queue before the run looks at it, as typed-ahead keys already
-  // wait in a terminal. A message is the quickest turn that is not a timer.
+  // The poll's turn of the event loop: key events typed before it reach the
+  // run's queue first, as typed-ahead keys already wait in a terminal. When
+  // the run's last key came on time, the browser holds no older one, and one
+  // turn lets in what it does hold: a message is the quickest turn that is
+  // not a timer. When it came late, the page was busy and keys typed
+  // meanwhile may still be on their way (WebKit hands them over one at a
+  // time, each when the last was handled): the poll waits until a key typed
+  // after it began shows that all before it are in, or until none has come
+  // for longer than the browser takes to hand over the next.
   var turns = new MessageChannel();
-  turns.port1.onmessage = function () {
-    var wakeUp = turnTaken;
-    turnTaken = null;
-    resume(wakeUp);
-  };
+  turns.port1.onmessage = endTurn;
+  var pollStartedAt = 0;
+  var quiet = null;
 
   function letEventsIn(wakeUp) {
     turnTaken = wakeUp;
-    turns.port2.postMessage(null);
+    pollStartedAt = performance.now();
+    if (lastKeyStamp !== null && pollStartedAt - lastKeyStamp <= ON_TIME_MS) {
+      turns.port2.postMessage(null);
+    } else {
+      quiet = setTimeout(endTurn, HANDOVER_MS);
+    }
+  }
+
+  function endTurn() {
+    if (turnTaken === null) {
+      return;
+    }
+    clearTimeout(quiet);
+    quiet = null;
+    var wakeUp = turnTaken;
+    turnTaken = null;
+    resume(wakeUp);
+  }
+
+  // A key event or a paste while the poll takes its turn: one typed after the
+  // poll began is the line editor's, and every key before it is in.
+  function arrivedAtThePoll(stamp) {
+    lastKeyStamp = stamp;
+    if (turnTaken === null) {
+      return;
+    }
+    if (stamp !== null && stamp >= pollStartedAt) {
+      endTurn();
+    } else if (quiet !== null) {
+      clearTimeout(quiet);
+      quiet = setTimeout(endTurn, HANDOVER_MS);
+    }
   }
 
   function endedRun() {
@@ -246,8 +291,22 @@ var blikotaryPage = (function () {
     say('The program has ended.');
     accepting = false;
     discardTyped();
-    endShownAt = performance.now();
-    restartable = true;
+    afterPaint(function (paintedAt) {
+      endShownAt = paintedAt;
+      restartable = true;
+    });
+  }
+
+  // Calls `then` with the time right after the next frame was painted: the
+  // frame callback comes before the paint, a message posted from it after.
+  var painted = new MessageChannel();
+  function afterPaint(then) {
+    requestAnimationFrame(function () {
+      painted.port1.onmessage = function () {
+        then(performance.now());
+      };
+      painted.port2.postMessage(null);
+    });
   }
 
   // A key pressed before the end was shown was typed for the run that ended.
@@ -279,6 +338,10 @@ var blikotaryPage = (function () {
     }
     if (name.length + place.length > namesSize || /[^\x20-\x7e]/.test(name + place)) {
       return false;
+    }
+    arrivedAtThePoll(stamp);
+    if (!accepting) {
+      return false;  // the poll it let in ended the run
     }
     writeName(name, 0);
     writeName(place, name.length);
@@ -312,6 +375,12 @@ var blikotaryPage = (function () {
   function type(text, stamp) {
     if (body.dataset.state === 'ended' || text === '') {
       return;
+    }
+    if (accepting) {
+      arrivedAtThePoll(stamp);
+      if (!accepting) {
+        return;  // the poll it let in ended the run
+      }
     }
     typed = typed.slice(typedAt) + text;
     typedAt = 0;
@@ -359,20 +428,11 @@ var blikotaryPage = (function () {
     return document.activeElement instanceof HTMLButtonElement;
   }
 
-  // Keys the browser keeps: shortcuts with the system key; copying a
-  // selection (Ctrl+C, Ctrl+Insert), which on the PC would type a key; pasting
-  // (Ctrl+V, Shift+Insert), which comes back as a paste event; Tab, which
-  // reaches the buttons; and Enter and Space on a button, which press it.
+  // Keys the browser keeps though the console would take them: shortcuts with
+  // the system key, and Enter and Space on a button, which press it. The
+  // console itself leaves the browser every key it has no use for.
   function browsersKey(event) {
-    if (event.metaKey) {
-      return true;
-    }
-    var copy = event.ctrlKey && (event.code === 'KeyC' || event.key === 'Insert');
-    var paste = (event.ctrlKey && !event.altKey && event.code === 'KeyV') ||
-                (event.shiftKey && event.key === 'Insert');
-    var tab = event.key === 'Tab' && !event.ctrlKey && !event.altKey;
-    var press = onButton() && (event.key === 'Enter' || event.key === ' ');
-    return (copy && selectionShown()) || paste || tab || press;
+    return event.metaKey || (onButton() && (event.key === 'Enter' || event.key === ' '));
   }
 
   function modifiersOf(event, character) {
