@@ -9,7 +9,7 @@ var blikotaryPage = (function () {
   // 80 columns are readable when the 80 x 25 grid, fitted to the window, gets
   // a font of at least this many CSS pixels; below it the 40-column screen.
   var READABLE_FONT_PX = 10;
-  // The natural size of the grid is measured at this font size.
+  // The grid is first laid out at this font size, then at the size that fits.
   var PROBE_FONT_PX = 100;
   // The PC's cursor blinks once in sixteen frames of its 60 Hz display: on for
   // eight, off for eight.
@@ -66,32 +66,47 @@ var blikotaryPage = (function () {
     body.dataset.state = state;
   }
 
-  // The size of one cell per CSS pixel of font, and the controls' height,
-  // which their style fixes whatever they show: measured once, right after the
-  // script has set the program compiling, so that no run forces a layout to
-  // fit the grid. The probe sits in a box of no size, so that it never widens
-  // the page.
-  var cell = null;
+  // The grid is fitted on a copy of it out of sight: 25 rows, the first one
+  // `count` cells wide, at the font size tried. Engines lay text out
+  // differently at each size (WebKit rounds each glyph's advance to a whole
+  // pixel, Firefox each row's height to its own units), so the size is tried
+  // and corrected on the laid-out copy, never extrapolated. Its box has no
+  // size, so that it never widens the page. Measured only when the room or
+  // the width changed: at a run's start and at a resize, never in a frame.
+  var probeHolder = document.createElement('div');
+  probeHolder.className = 'probe-holder';
+  var probe = document.createElement('div');
+  probe.className = 'probe';
+  for (var i = 0; i < ROWS; i++) {
+    var probeRow = document.createElement('div');
+    probeRow.className = 'row';
+    probe.appendChild(probeRow);
+  }
+  probeHolder.appendChild(probe);
+  display.appendChild(probeHolder);
+
+  function gridAt(size, count) {
+    probe.style.fontSize = size + 'px';
+    probe.firstChild.textContent = ' '.repeat(count);
+    return probe.getBoundingClientRect();
+  }
+
+  // The grid's size per CSS pixel of font (its width per cell), from its copy
+  // at a large size, the controls' height, which their style fixes whatever they show, and the
+  // window's room for the grid: read once, right after the script has set the
+  // program compiling, and the room again at every resize.
+  var perPixel = null;
   var controlsHeight = 0;
-  // The window's room for the grid, read with the cell and again at every
-  // resize: a run fitting its grid reads it without forcing a layout.
   var space = null;
+  // The last size fitted, for the room and the width it was fitted to.
+  var fitted = {space: null, count: 0, size: 0};
 
   function measure() {
-    if (cell) {
+    if (perPixel) {
       return;
     }
-    var holder = document.createElement('div');
-    holder.className = 'probe-holder';
-    var probe = document.createElement('div');
-    probe.className = 'probe';
-    probe.style.fontSize = PROBE_FONT_PX + 'px';
-    probe.textContent = ' '.repeat(80);
-    holder.appendChild(probe);
-    display.appendChild(holder);
-    var box = probe.getBoundingClientRect();
-    display.removeChild(holder);
-    cell = {width: box.width / 80 / PROBE_FONT_PX, height: box.height / PROBE_FONT_PX};
+    var grid = gridAt(PROBE_FONT_PX, 80);
+    perPixel = {cellWidth: grid.width / 80 / PROBE_FONT_PX, height: grid.height / PROBE_FONT_PX};
     controlsHeight = controls.getBoundingClientRect().height;
     space = room();
   }
@@ -106,9 +121,26 @@ var blikotaryPage = (function () {
     return {width: width, height: Math.max(height - controlsHeight, 1)};
   }
 
+  // From the size the large copy gives, a correction or two reach a size that
+  // fits: each shrinks it by what the copy laid out at the last one overflows.
+  var FIT_TRIES = 6;
+
   function fittedFont(count) {
     measure();
-    return Math.min(space.width / (cell.width * count), space.height / (cell.height * ROWS));
+    if (fitted.space === space && fitted.count === count) {
+      return fitted.size;
+    }
+    var size = Math.min(space.width / (perPixel.cellWidth * count), space.height / perPixel.height);
+    for (var i = 0; i < FIT_TRIES; i++) {
+      var grid = gridAt(size, count);
+      var scale = Math.min(space.width / grid.width, space.height / grid.height);
+      if (scale >= 1) {
+        break;
+      }
+      size *= scale;
+    }
+    fitted = {space: space, count: count, size: size};
+    return size;
   }
 
   function fit() {
@@ -118,7 +150,7 @@ var blikotaryPage = (function () {
   }
 
   function resized() {
-    if (cell) {
+    if (perPixel) {
       space = room();
     }
     fit();

@@ -14,6 +14,7 @@ import {
   breakWays, launchBrowser, PageSession, play, siteFolder, waitTimeout,
 } from './page_session.mjs';
 import {handOver, pressAtTheEnd} from './key_handover.mjs';
+import {layout, outsideTheWindow, setWindow} from './window_layout.mjs';
 import {StaticServer} from '../static_server.mjs';
 
 const games = new ExpectedGames();
@@ -45,6 +46,13 @@ async function withPageAt(url, body, width = 80, prepare = undefined) {
 
 function withPage(width, body, prepare = undefined) {
   return withPageAt(server.url, body, width, prepare);
+}
+
+// Resolves once a frame was painted since the call: the next frame has begun.
+async function aFramePainted(session) {
+  for (let frame = 0; frame < 2; ++frame) {
+    await session.page.evaluate(() => new Promise(requestAnimationFrame));
+  }
 }
 
 const usesBreak = (run) => run.steps.some((step) => step.keys?.some((key) => key.name === 'Break'));
@@ -88,6 +96,7 @@ describe('the page', () => {
       await play(session, games, shortGame);
       await session.click('#restart');
       await play(session, games, shortGame);
+      await aFramePainted(session);
       await session.press({name: 'Enter'});
       await play(session, games, games.run('instructions'));
     }));
@@ -308,6 +317,41 @@ test('fits the whole screen and its buttons into every phone window', async () =
   }
 });
 
+// Every run starts at its window's size: phones, tablets and desktops, upright
+// and sideways, at each pixel ratio, then with a touch keyboard open (the
+// window a third lower). The sizes where WebKit's per-size rounding of glyph
+// advances and Firefox's of row heights made a grid fitted by extrapolation
+// overflow are among them.
+test('fits the whole screen and its buttons into every window from 320x480 to 2560x1440',
+     () => withPage(80, async (session) => {
+       const sizes = [[320, 480], [360, 640], [375, 667], [390, 844], [412, 915], [430, 932],
+                      [600, 900], [700, 500], [768, 1024], [1100, 880], [1280, 720],
+                      [1366, 768], [1440, 900], [1920, 1080], [2560, 1440]];
+       const faults = [];
+       for (const ratio of [1, 2, 3]) {
+         for (const [long, short] of sizes) {
+           for (const [width, height] of [[long, short], [short, long]]) {
+             await setWindow(session, width, height, ratio);
+             await session.page.goto(server.url);
+             await session.page.waitForFunction(() => document.body.dataset.state === 'waiting',
+                                                {timeout: waitTimeout});
+             const keyboardOpen = Math.round(height * 2 / 3);
+             for (const windowHeight of [height, keyboardOpen]) {
+               if (windowHeight !== height) {
+                 await setWindow(session, width, windowHeight, ratio);
+               }
+               const box = await layout(session);
+               for (const fault of outsideTheWindow(box)) {
+                 faults.push(`${width}x${windowHeight} at ${ratio}x, ${box.columns} columns: ` +
+                             fault);
+               }
+             }
+           }
+         }
+       }
+       assert.deepEqual(faults, []);
+     }));
+
 describe('the end', () => {
   // The answer and two Enters in one burst: the first ends the run, the
   // second was typed before the end was shown.
@@ -321,7 +365,7 @@ describe('the end', () => {
           [{character: 'n'}, {character: 'e'}, {name: 'Enter'}, {name: 'Enter'}]);
       const end = shortGame.steps.at(-1);
       await session.shows(games.rows(end.screen), end.cursor, 'ended');
-      await session.page.evaluate(() => new Promise(requestAnimationFrame));
+      await aFramePainted(session);
       await session.shows(games.rows(end.screen), end.cursor, 'ended');
       const breakShown = await session.page.$eval('#break', (button) => button.checkVisibility());
       assert.equal(breakShown, false, 'the Break button is there with nothing to break');
@@ -338,8 +382,7 @@ describe('the end', () => {
       await pressAtTheEnd(session, {name: 'Enter'});
       await session.type([{character: 'n'}, {character: 'e'}, {name: 'Enter'}]);
       const end = shortGame.steps.at(-1);
-      await session.page.evaluate(() => new Promise(requestAnimationFrame));
-      await session.page.evaluate(() => new Promise(requestAnimationFrame));
+      await aFramePainted(session);
       await session.shows(games.rows(end.screen), end.cursor, 'ended');
       await session.press({name: 'Enter'});
       await atTheQuestion(session);
@@ -368,8 +411,7 @@ describe('keys handed over one at a time', () => {
       await handOver(session, [{character: 'n'}, {character: 'e'}, {name: 'Enter'},
                                {name: 'Enter'}]);
       const end = shortGame.steps.at(-1);
-      await session.page.evaluate(() => new Promise(requestAnimationFrame));
-      await session.page.evaluate(() => new Promise(requestAnimationFrame));
+      await aFramePainted(session);
       await session.shows(games.rows(end.screen), end.cursor, 'ended');
     }));
 });
