@@ -264,6 +264,17 @@ var blikotaryPage = (function () {
     }
   }
 
+  // When the key of `event` was typed, on the page's clock. An engine may
+  // stamp its events on a clock of its own (WebKitGTK's is the X server's,
+  // seconds off the page's): the two clocks' difference is that of the event
+  // handled soonest after its stamp, which came while the page was free.
+  var clockOffset = Infinity;
+
+  function whenTyped(event) {
+    clockOffset = Math.min(clockOffset, performance.now() - event.timeStamp);
+    return event.timeStamp + clockOffset;
+  }
+
   // The poll's turn of the event loop: key events typed before it reach the
   // run's queue first, as typed-ahead keys already wait in a terminal. When
   // the run's last key came on time, the browser holds no older one, and one
@@ -480,7 +491,7 @@ var blikotaryPage = (function () {
     if (body.dataset.state === 'ended') {
       if (event.key === 'Enter' && !onButton()) {
         event.preventDefault();
-        startAgain(event.timeStamp);
+        startAgain(whenTyped(event));
       }
       return;
     }
@@ -493,7 +504,7 @@ var blikotaryPage = (function () {
     var characters = Array.from(event.key);
     var character = characters.length === 1 ? event.key.codePointAt(0) : 0;
     var name = character ? '' : event.key;
-    if (send(name, character, event.code, modifiersOf(event, character), event.timeStamp)) {
+    if (send(name, character, event.code, modifiersOf(event, character), whenTyped(event))) {
       event.preventDefault();
       // Typing for the game leaves the buttons, for the grid: the next Tab
       // reaches them again.
@@ -505,7 +516,7 @@ var blikotaryPage = (function () {
 
   function onPaste(event) {
     event.preventDefault();
-    type(event.clipboardData.getData('text/plain'), event.timeStamp);
+    type(event.clipboardData.getData('text/plain'), whenTyped(event));
   }
 
   // Text from the input element (touch keyboards, composed characters, its
@@ -530,11 +541,11 @@ var blikotaryPage = (function () {
     event.preventDefault();
     if (body.dataset.state === 'ended') {
       if (name === 'Enter') {
-        startAgain(event.timeStamp);
+        startAgain(whenTyped(event));
       }
       return;
     }
-    send(name, 0, '', 0, event.timeStamp);
+    send(name, 0, '', 0, whenTyped(event));
   }
 
   document.addEventListener('keydown', onKeyDown);
@@ -542,11 +553,11 @@ var blikotaryPage = (function () {
   keyboard.addEventListener('beforeinput', onBeforeInput);
   keyboard.addEventListener('input', function (event) {
     if (!event.isComposing) {
-      takeTyped(event.timeStamp);
+      takeTyped(whenTyped(event));
     }
   });
   keyboard.addEventListener('compositionend', function (event) {
-    takeTyped(event.timeStamp);
+    takeTyped(whenTyped(event));
   });
   // A tap on the grid brings up a touch screen's keyboard; a drag that
   // selects text is left alone.
@@ -557,7 +568,7 @@ var blikotaryPage = (function () {
   });
   breakButton.addEventListener('click', requestBreak);
   restartButton.addEventListener('click', function (event) {
-    startAgain(event.timeStamp);
+    startAgain(whenTyped(event));
   });
   window.addEventListener('resize', resized);
   if (window.visualViewport) {

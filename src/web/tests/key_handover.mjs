@@ -1,7 +1,8 @@
 // Keys handed to the page as WebKit hands over keys typed while the page was
 // busy: each stamped when it was typed, all while the page was held, then
-// given to the page one at a time with a pause between; and a key given at
-// the moment a run's end is on the page, before any frame showed it. Both are
+// given to the page one at a time with a pause between; a key given at the
+// moment a run's end is on the page, before any frame showed it; and events
+// stamped on a clock of their own, as WebKitGTK stamps them. The keys are
 // key events made in the page, so they take the same path in every engine.
 
 // The KeyboardEvent of one key of the expected games.
@@ -53,4 +54,18 @@ export function pressAtTheEnd(session, key) {
     });
     observer.observe(document.body, {attributes: true, attributeFilter: ['data-state']});
   }, eventOf(key));
+}
+
+// Has every event of `page` stamped `ms` ahead of the page's clock, as
+// WebKitGTK stamps them by the X server's (2.1-3.7 s ahead under Xvfb).
+export function stampAhead(page, ms) {
+  return page.evaluateOnNewDocument((ahead) => {
+    const stamp = Object.getOwnPropertyDescriptor(Event.prototype, 'timeStamp').get;
+    Object.defineProperty(Event.prototype, 'timeStamp', {
+      configurable: true,
+      get() {
+        return stamp.call(this) + ahead;
+      },
+    });
+  }, ms);
 }

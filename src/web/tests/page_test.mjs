@@ -13,7 +13,7 @@ import {ExpectedGames, upTo} from './expected_games.mjs';
 import {
   breakWays, launchBrowser, PageSession, play, siteFolder, waitTimeout,
 } from './page_session.mjs';
-import {handOver, pressAtTheEnd} from './key_handover.mjs';
+import {handOver, pressAtTheEnd, stampAhead} from './key_handover.mjs';
 import {layout, outsideTheWindow, setWindow} from './window_layout.mjs';
 import {StaticServer} from '../static_server.mjs';
 
@@ -391,29 +391,37 @@ describe('the end', () => {
 
 // Keys handed over one at a time after a busy page, as WebKit hands them:
 // each stamped when typed, the next 35 ms after the last. The poll takes those
-// typed before it, and keys typed before the end never start a run.
+// typed before it, and keys typed before the end never start a run; so too
+// when the events are stamped on a clock 3 s ahead of the page's.
 describe('keys handed over one at a time', () => {
   const runUntil = (run, kind) => run.steps.findIndex((step) => step.kind === kind);
-  for (const name of ['space_typed_ahead_ends_the_run', 'key_typed_ahead_is_taken_by_the_poll']) {
-    test(name, () => withPage(80, async (session) => {
-      const run = games.run(name);
-      const ahead = runUntil(run, 'ahead');
-      await play(session, games, {...run, steps: run.steps.slice(0, ahead)});
-      await handOver(session, run.steps[ahead].keys);
-      await play(session, games, {...run, steps: run.steps.slice(ahead + 1)});
-    }));
-  }
+  for (const ahead of [0, 3000]) {
+    const clock = ahead ? ', stamped 3 s ahead' : '';
+    const stamped = (page) => stampAhead(page, ahead);
+    for (const name of ['space_typed_ahead_ends_the_run',
+                        'key_typed_ahead_is_taken_by_the_poll']) {
+      test(`${name}${clock}`, () => withPage(80, async (session) => {
+        const run = games.run(name);
+        const typedAhead = runUntil(run, 'ahead');
+        await play(session, games, {...run, steps: run.steps.slice(0, typedAhead)});
+        await handOver(session, run.steps[typedAhead].keys);
+        await play(session, games, {...run, steps: run.steps.slice(typedAhead + 1)});
+      }, stamped));
+    }
 
-  test('after a win, "ne" and two Enters end the run and start none', () =>
-    withPage(80, async (session) => {
-      const shortGame = games.run('short_game');
-      await play(session, games, {...shortGame, steps: shortGame.steps.slice(0, -2)});
-      await handOver(session, [{character: 'n'}, {character: 'e'}, {name: 'Enter'},
-                               {name: 'Enter'}]);
-      const end = shortGame.steps.at(-1);
-      await aFramePainted(session);
-      await session.shows(games.rows(end.screen), end.cursor, 'ended');
-    }));
+    test(`after a win, "ne" and two Enters end the run and start none${clock}`, () =>
+      withPage(80, async (session) => {
+        const shortGame = games.run('short_game');
+        await play(session, games, {...shortGame, steps: shortGame.steps.slice(0, -2)});
+        await handOver(session, [{character: 'n'}, {character: 'e'}, {name: 'Enter'},
+                                 {name: 'Enter'}]);
+        const end = shortGame.steps.at(-1);
+        await aFramePainted(session);
+        await session.shows(games.rows(end.screen), end.cursor, 'ended');
+        await session.press({name: 'Enter'});
+        await atTheQuestion(session);
+      }, stamped));
+  }
 });
 
 // Through Chromium's accessibility tree, as a screen reader gets the page.
