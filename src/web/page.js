@@ -16,7 +16,7 @@ var blikotaryPage = (function () {
   var BLINK_MS = 8000 / 60;
   // The live region keeps the lines a screen reader may still be reading.
   var SPOKEN_LINES = 50;
-  // A key event handled within this time of its stamp came while the page
+  // A key event handled within this time of its typing came while the page
   // was free; a later one was held up behind a busy page.
   var ON_TIME_MS = 10;
   // Longer than a browser takes to hand over the next of the key events it
@@ -58,8 +58,8 @@ var blikotaryPage = (function () {
   var blinking = null;
   // The times of the key events taken since the last present.
   var pendingStamps = [];
-  // The stamp of the last key event or paste, null for keys typed before the
-  // program had loaded.
+  // When the last key event or paste was typed, null for keys typed before
+  // the program had loaded.
   var lastKeyStamp = null;
 
   function setState(state) {
@@ -92,9 +92,9 @@ var blikotaryPage = (function () {
   }
 
   // The grid's size per CSS pixel of font (its width per cell), from its copy
-  // at a large size, the controls' height, which their style fixes whatever they show, and the
-  // window's room for the grid: read once, right after the script has set the
-  // program compiling, and the room again at every resize.
+  // at a large size; the controls' height, which their style fixes whatever
+  // they show; and the window's room for the grid: read once, right after the
+  // script has set the program compiling, and the room again at every resize.
   var perPixel = null;
   var controlsHeight = 0;
   var space = null;

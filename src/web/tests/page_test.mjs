@@ -468,7 +468,8 @@ describe('a screen reader', () => {
       for (const [line, count] of [['Tvuj odhad = ? 500', 1], ['*', 1], ['Tvuj odhad = ?', 4],
                                    ['O.K. myslim si cislo.Muzes zacit hadat.', 1],
                                    ['The program has ended.', 1]]) {
-        assert.equal(times(line), count, `"${line}" told ${times(line)} times:\n${told.join('\n')}`);
+        assert.equal(times(line), count,
+                     `"${line}" told ${times(line)} times:\n${told.join('\n')}`);
       }
     }));
 
