@@ -185,7 +185,9 @@ void start_guarded_game(int tty_fd, ConsoleRestore& restore) {
     sigprocmask(SIG_BLOCK, &watched, &before);
     const pid_t parent = getppid();
     const pid_t guardian = getpid();
-    const pid_t game = fork();
+    // One thread, so none of fork()'s handlers is needed, and the pages
+    // they would touch stay shared.
+    const pid_t game = _Fork();
     if (game < 0) {
         sigprocmask(SIG_SETMASK, &before, nullptr);
         return;
