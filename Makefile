@@ -1,6 +1,6 @@
 # The front door: make play, make test, make install PREFIX=..., make uninstall,
 # make package, make bench, make fuzz, make web, make serve HOST=... PORT=...,
-# make web-test, make screenshot; make release, make package and make cross
+# make web-test ENGINES=..., make screenshot; make release, make package and make cross
 # take ARCH=arm64, armhf, i386, riscv64 or s390x for another machine.
 BUILD      ?= build
 PREFIX     ?= /usr/local
@@ -28,9 +28,13 @@ PACKAGE_PACKAGES := dpkg-dev file lintian
 # Debian's Emscripten brings its system libraries prebuilt, and node (which
 # make serve and the single-file page use) with it; terser minifies the script.
 WEB_PACKAGES     := cmake ninja-build emscripten node-terser
-# The browser tests, the web budgets and the screenshot drive Debian's
-# Chromium from node.
-WEB_TEST_PACKAGES := nodejs chromium
+# The browser tests drive Debian's Chromium, Firefox ESR and WebKitGTK (its
+# MiniBrowser, through WebKitWebDriver) from node; WebKit, and keys typed ahead
+# in Firefox, need an X server of their own (Xvfb) and xdotool. The web
+# budgets and the screenshot use Chromium.
+WEB_TEST_PACKAGES := nodejs chromium firefox-esr webkit2gtk-driver xvfb xdotool
+# The engines make web-test plays the page in, one after the other.
+ENGINES    ?= chromium firefox webkit
 # The other machines: ARCH=arm64, armhf, i386, riscv64 or s390x builds for one
 # of them with Debian's cross compiler and the toolchain file in
 # cmake/toolchains; its tests run under qemu-user, with a GoogleTest built for
@@ -180,9 +184,12 @@ web-test-debian:
 	@$(INSTALL_PACKAGES) "the browser tests" $(WEB_TEST_PACKAGES)
 	@command -v npm >/dev/null || $(INSTALL_PACKAGES) "the browser tests" npm
 
-# The page's tests in headless Chromium, on the page make web builds.
+# The page's tests in each of ENGINES, on the page make web builds.
 web-test: web web-test-packages games-json
-	@cd $(WEB_TESTS) && BLIKOTARY_SITE=$(SITE) BLIKOTARY_GAMES=$(GAMES_JSON) node --test
+	@status=0; for engine in $(ENGINES); do \
+	    (cd $(WEB_TESTS) && BLIKOTARY_ENGINE=$$engine BLIKOTARY_SITE=$(SITE) \
+	        BLIKOTARY_GAMES=$(GAMES_JSON) node --test) || status=1; \
+	done; exit $$status
 
 # doc/screenshot.png: the page in the middle of the sample game.
 screenshot: web web-test-packages games-json
