@@ -62,6 +62,7 @@ SITE             := $(abspath $(BUILD))/web/site
 EMSCRIPTEN_TOOLCHAIN := /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 GAMES_JSON       := $(abspath $(BUILD))/games/expected_games.json
 GAMES_READER     := tests/games/reader
+FLOOR_WASM       := $(abspath $(BUILD))/bench-web/floor.wasm
 
 .PHONY: play test test-packages release debug asan cross install uninstall package bench fuzzers fuzz \
         web serve games-json web-test-packages web-test-debian web-test screenshot clean
@@ -134,8 +135,15 @@ bench:
 	@cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBLIKOTARY_BENCH=ON >/dev/null
 	@terminal=0; cmake --build $(BUILD)/bench --target run_benchmarks || terminal=1; \
 	    $(MAKE) --no-print-directory web web-test-packages && \
-	    $(MAKE) --no-print-directory games-json && \
-	    BLIKOTARY_SITE=$(SITE) BLIKOTARY_GAMES=$(GAMES_JSON) node bench/web_budgets.mjs && exit $$terminal
+	    $(MAKE) --no-print-directory games-json $(FLOOR_WASM) && \
+	    BLIKOTARY_SITE=$(SITE) BLIKOTARY_GAMES=$(GAMES_JSON) BLIKOTARY_FLOOR_WASM=$(FLOOR_WASM) \
+	    node bench/web_budgets.mjs && exit $$terminal
+
+# The web budgets' floor page's module: a few lines of C, by the same Emscripten
+# as the page.
+$(FLOOR_WASM): bench/floor_title.c
+	@mkdir -p $(dir $@)
+	@emcc -O2 --no-entry -sSTANDALONE_WASM $< -o $@
 
 fuzzers:
 	@$(INSTALL_PACKAGES) "the fuzzers" $(GAME_PACKAGES) $(FUZZ_PACKAGES)

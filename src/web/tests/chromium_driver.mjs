@@ -35,6 +35,16 @@ export async function launch() {
     async newTab() {
       return new ChromiumTab(await browser.newPage());
     },
+    // Tabs that share no cache or storage with any other, for the budgets.
+    async newContext() {
+      const context = await browser.createBrowserContext();
+      return {
+        async newTab() {
+          return new ChromiumTab(await context.newPage());
+        },
+        close: () => context.close(),
+      };
+    },
     close: () => browser.close(),
   };
 }
