@@ -41,7 +41,6 @@ const cannotExpress = {
     'leaves the browser the keys the console does not take, and only those': noCapsLock,
     'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
     'Ctrl+V': noClipboard,
-    ...accessibility,
   },
 };
 

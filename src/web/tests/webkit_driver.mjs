@@ -1,9 +1,10 @@
 // Debian's WebKitGTK: MiniBrowser started by WebKitWebDriver with --automation,
 // headed on an X display of the tests' own, through selenium-webdriver; one
-// browser for each tab, so that tabs never share a window's focus. Its window
-// is at least 447 px wide, so a page is shown in a same-origin frame of the
-// window's size, served through a proxy of ours that also notes the page's
-// requests and runs scripts before the page's own. Its driver sends one key at
+// browser for each tab, so that tabs never share a window's focus. Pages are
+// served through a proxy of ours that notes their requests and runs scripts
+// before their own. Its window is at least 447 px wide, so a narrower page is
+// shown in a same-origin frame of its size (a frame's document is not on the
+// accessibility bus: a screen reader's tests are wide). Its driver sends one key at
 // a time, waiting for the page: keys typed ahead are real X key presses
 // (xdotool) while the page is held busy.
 import http from 'node:http';
@@ -18,8 +19,7 @@ import {XDisplay} from './x_display.mjs';
 const miniBrowser = process.env.MINIBROWSER ??
                     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const driverProgram = process.env.WEBKITWEBDRIVER ?? '/usr/bin/WebKitWebDriver';
-// The window's frame above the page: its toolbar.
-const windowChrome = 100;
+const narrowest = 447;
 
 // The WebDriver key values of the browser's key names; a character is its own.
 const webdriverKeys = {
@@ -125,6 +125,7 @@ class WebKitTab {
     this.requested = [];
     this.initScripts = [];
     this.target = null;  // the origin of the page shown, through the proxy
+    this.framed = false;  // shown in the harness's frame
     this.size = {width: 1024, height: 768, ratio: 1};
     this.driver = null;
     this.service = null;
@@ -142,6 +143,8 @@ class WebKitTab {
       'browserName': 'MiniBrowser',
       'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']},
     })).build();
+    // The window's toolbar, above the page.
+    this.chrome = await this.driver.executeScript('return outerHeight - innerHeight;');
     await this.#fitWindow();
   }
 
@@ -153,7 +156,7 @@ class WebKitTab {
 
   #fitWindow() {
     return this.driver.manage().window().setRect({
-      x: 0, y: 0, width: Math.max(this.size.width, 447), height: this.size.height + windowChrome,
+      x: 0, y: 0, width: Math.max(this.size.width, narrowest), height: this.size.height + this.chrome,
     });
   }
 
@@ -168,7 +171,7 @@ class WebKitTab {
       return;
     }
     await this.#fitWindow();
-    if (this.target !== null) {
+    if (this.framed) {
       await this.driver.switchTo().defaultContent();
       await this.#fitFrame();
       await this.driver.switchTo().frame(0);
@@ -186,10 +189,12 @@ class WebKitTab {
     this.initScripts.push(invocation(script, args));
   }
 
-  // An http page in the frame; a file, which no frame of ours may show, in
-  // the window itself, its scripts run once it has loaded.
+  // An http page through the proxy, in the frame when narrower than the
+  // window can be; a file, which the proxy cannot serve, in the window, its
+  // scripts run once it has loaded.
   async goto(url) {
     await this.driver.switchTo().defaultContent();
+    this.framed = false;
     if (url.startsWith('file:')) {
       this.target = null;
       await this.driver.get(url);
@@ -201,6 +206,11 @@ class WebKitTab {
     const page = new URL(url);
     this.target = page.origin;
     const base = `${this.browser.proxy.origin}/tab${this.id}`;
+    if (this.size.width >= narrowest) {
+      await this.driver.get(base + page.pathname + page.search);
+      return;
+    }
+    this.framed = true;
     await this.driver.get(`${base}/__harness__?src=${
       encodeURIComponent(base + page.pathname + page.search)}`);
     await this.#fitFrame();
@@ -252,22 +262,52 @@ class WebKitTab {
   // The page tells the proxy, synchronously, that it is about to hold its
   // thread; only then are the keys pressed, as real X key presses, into this
   // tab's window.
-  async typeAheadWhileBusy(names, holdMilliseconds) {
-    const begun = new Promise((resolve) => {
-      this.holdBegun = resolve;
-    });
-    await this.evaluate((tell, milliseconds) => {
-      setTimeout(() => {
-        const request = new XMLHttpRequest();
-        request.open('GET', tell, false);
-        request.send();
-        const end = performance.now() + milliseconds;
-        while (performance.now() < end) {
-        }
+  typeAheadWhileBusy(names, holdMilliseconds) {
+    return this.#titled(async (title) => {
+      const begun = new Promise((resolve) => {
+        this.holdBegun = resolve;
       });
-    }, `/tab${this.id}/__held__`, holdMilliseconds);
-    await begun;
-    await this.browser.display.typeInto(`blikotary-tab-${this.id}`, names);
+      await this.evaluate((tell, milliseconds) => {
+        setTimeout(() => {
+          const request = new XMLHttpRequest();
+          request.open('GET', tell, false);
+          request.send();
+          const end = performance.now() + milliseconds;
+          while (performance.now() < end) {
+          }
+        });
+      }, `/tab${this.id}/__held__`, holdMilliseconds);
+      await begun;
+      await this.browser.display.typeInto(title, names);
+    });
+  }
+
+  // A window title of the tab's own: the harness's, or the page's while
+  // `body` runs.
+  async #titled(body) {
+    if (this.framed) {
+      return body(this.#title());
+    }
+    const own = await this.evaluate((named) => {
+      const before = document.title;
+      document.title = named;
+      return before;
+    }, this.#title());
+    try {
+      return await body(this.#title());
+    } finally {
+      await this.evaluate((named) => {
+        document.title = named;
+      }, own);
+    }
+  }
+
+  #title() {
+    return `blikotary-tab-${this.id}`;
+  }
+
+  accessibilityTree() {
+    return this.#titled((title) => this.browser.display.accessibilityTree(title));
   }
 
   errorsThrown() {
