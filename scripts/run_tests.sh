@@ -124,6 +124,15 @@ browser_stage() {
     rm -rf "$logs"
 }
 
+# The tests a TAP log of node's test runner says failed; a suite that failed
+# because of them is not one ("type: 'suite'" in its block).
+failed_test_names() {
+    awk '/^ *not ok [0-9]+ - / { if (name != "") print name; name = $0; sub(/^ *not ok [0-9]+ - /, "", name); next }
+         /^ *type: .suite.$/ { name = "" }
+         /^ *\.\.\.$/ { if (name != "") print name; name = "" }
+         END { if (name != "") print name }' "$1"
+}
+
 # One engine's log, with the seconds it ran (the three ran at once).
 engine_stage() {
     local stage=$1 log=$2 seconds=$3
@@ -134,7 +143,7 @@ engine_stage() {
     local name
     while IFS= read -r name; do
         failed_tests+=("$stage: $name")
-    done < <(sed -n 's/^ *not ok [0-9]* - //p' "$log")
+    done < <(failed_test_names "$log")
     if [ -z "$browser_passed" ] || [ -z "$browser_failed" ]; then
         record "$stage" 0 1 0 "$seconds"
         return

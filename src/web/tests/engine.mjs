@@ -21,11 +21,9 @@ const noInputBox = 'its driver types a phone\'s input-box text one key event per
 const noClipboard = 'its driver cannot grant the page the clipboard';
 const noTypingAhead = 'its driver hands the page each key only once it took the one before, ' +
                       'so no key is typed ahead (X key presses into a headed Firefox: not built yet)';
-const noAccessibility = 'no reading of its accessibility layer (AT-SPI) is built yet';
-const accessibility = {
-  'is told each line and prompt in a log, and the end': noAccessibility,
-  'reaches the buttons from the keyboard': noAccessibility,
-};
+// AT-SPI shows a headed Firefox's page (GNOME_ACCESSIBILITY=1) as one empty
+// section: its content is not read from there yet.
+const noAccessibility = 'no reading of its accessibility layer is built yet';
 const cannotExpress = {
   chromium: {},
   firefox: {
@@ -35,7 +33,8 @@ const cannotExpress = {
     'leaves the browser the keys the console does not take, and only those': noCapsLock,
     'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
     'Ctrl+V': noClipboard,
-    ...accessibility,
+    'is told each line and prompt in a log, and the end': noAccessibility,
+    'reaches the buttons from the keyboard': noAccessibility,
   },
   webkit: {
     'leaves the browser the keys the console does not take, and only those': noCapsLock,

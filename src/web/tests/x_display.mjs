@@ -19,7 +19,7 @@ const keysyms = {
   '=': 'equal', '.': 'period', ',': 'comma', '\\': 'backslash', '+': 'plus',
 };
 
-export function keysym(name) {
+function keysym(name) {
   const found = keysyms[name] ?? (/^[A-Za-z0-9]$/.test(name) ? name : undefined);
   if (found === undefined) {
     throw new Error(`no X key for ${JSON.stringify(name)}`);
