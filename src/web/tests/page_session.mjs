@@ -126,9 +126,10 @@ function recordFrames() {
   record();
 }
 
-// Resolves once `source`, a function, holds for `args` in the page, checked at
-// each change of the document and every 20 ms besides (focus, layout), or
-// with false after `milliseconds`.
+// Resolves once `source`, a function, holds for `args` in the page, or with
+// false after `milliseconds`: checked in a task of its own after each change
+// of the document (not in between two steps of the page's own task, which no
+// frame shows), and every 20 ms besides (focus, layout).
 function waitInPage(source, args, milliseconds) {
   const holds = new Function(`return (${source});`)();
   return new Promise((resolve) => {
@@ -143,7 +144,7 @@ function waitInPage(source, args, milliseconds) {
         done(true);
       }
     };
-    const observer = new MutationObserver(check);
+    const observer = new MutationObserver(() => setTimeout(check));
     observer.observe(document, {subtree: true, childList: true, characterData: true,
                                 attributes: true});
     const poll = setInterval(check, 20);
