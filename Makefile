@@ -1,6 +1,7 @@
 # The front door: make play, make test, make install PREFIX=..., make uninstall,
 # make package, make bench, make fuzz, make web, make serve HOST=... PORT=...,
-# make web-test, make screenshot, make dist, make icons; make release, make package and make cross
+# make web-test ENGINES=..., make screenshot, make dist, make icons; make release, make package
+# and make cross
 # take ARCH=arm64, armhf, i386, riscv64 or s390x for another machine.
 BUILD      ?= build
 PREFIX     ?= /usr/local
@@ -31,9 +32,15 @@ PACKAGE_PACKAGES := dpkg-dev file lintian
 # Debian's Emscripten brings its system libraries prebuilt, and node (which
 # make serve and the single-file page use) with it; terser minifies the script.
 WEB_PACKAGES     := cmake ninja-build emscripten node-terser
-# The browser tests, the web budgets and the screenshot drive Debian's
-# Chromium from node.
-WEB_TEST_PACKAGES := nodejs chromium
+# The browser tests drive Debian's Chromium, Firefox ESR and WebKitGTK (its
+# MiniBrowser, through WebKitWebDriver) from node; WebKit runs on a desktop of
+# the tests' own: an X server (Xvfb), xdotool for keys typed ahead, a session
+# bus and AT-SPI, read from python, for a screen reader's view. The web
+# budgets and the screenshot use Chromium.
+WEB_TEST_PACKAGES := nodejs chromium firefox-esr webkit2gtk-driver xvfb xdotool dbus \
+                     at-spi2-core python3-pyatspi
+# The engines make web-test plays the page in, one after the other.
+ENGINES    ?= chromium firefox webkit
 # The other machines: ARCH=arm64, armhf, i386, riscv64 or s390x builds for one
 # of them with Debian's cross compiler and the toolchain file in
 # cmake/toolchains; its tests run under qemu-user, with a GoogleTest built for
@@ -61,6 +68,7 @@ SITE             := $(abspath $(BUILD))/web/site
 EMSCRIPTEN_TOOLCHAIN := /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 GAMES_JSON       := $(abspath $(BUILD))/games/expected_games.json
 GAMES_READER     := tests/games/reader
+FLOOR_WASM       := $(abspath $(BUILD))/bench-web/floor.wasm
 
 .PHONY: play test test-packages release debug asan cross install uninstall package bench fuzzers fuzz \
         web serve games-json web-test-packages web-test-debian web-test screenshot dist icons clean \
@@ -143,8 +151,15 @@ bench:
 	@cmake -S . -B $(BUILD)/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBLIKOTARY_BENCH=ON >/dev/null
 	@terminal=0; cmake --build $(BUILD)/bench --target run_benchmarks || terminal=1; \
 	    $(MAKE) --no-print-directory web web-test-packages && \
-	    $(MAKE) --no-print-directory games-json && \
-	    BLIKOTARY_SITE=$(SITE) BLIKOTARY_GAMES=$(GAMES_JSON) node bench/web_budgets.mjs && exit $$terminal
+	    $(MAKE) --no-print-directory games-json $(FLOOR_WASM) && \
+	    BLIKOTARY_SITE=$(SITE) BLIKOTARY_GAMES=$(GAMES_JSON) BLIKOTARY_FLOOR_WASM=$(FLOOR_WASM) \
+	    node bench/web_budgets.mjs && exit $$terminal
+
+# The web budgets' floor page's module: a few lines of C, by the same Emscripten
+# as the page.
+$(FLOOR_WASM): bench/floor_title.c
+	@mkdir -p $(dir $@)
+	@emcc -O2 --no-entry -sSTANDALONE_WASM $< -o $@
 
 fuzzers:
 	@$(INSTALL_PACKAGES) "the fuzzers" $(GAME_PACKAGES) $(FUZZ_PACKAGES)
@@ -196,9 +211,12 @@ web-test-debian:
 	@$(INSTALL_PACKAGES) "the browser tests" $(WEB_TEST_PACKAGES)
 	@command -v npm >/dev/null || $(INSTALL_PACKAGES) "the browser tests" npm
 
-# The page's tests in headless Chromium, on the page make web builds.
+# The page's tests in each of ENGINES, on the page make web builds.
 web-test: web web-test-packages games-json
-	@cd $(WEB_TESTS) && BLIKOTARY_SITE=$(SITE) BLIKOTARY_GAMES=$(GAMES_JSON) node --test
+	@status=0; for engine in $(ENGINES); do \
+	    (cd $(WEB_TESTS) && BLIKOTARY_ENGINE=$$engine BLIKOTARY_SITE=$(SITE) \
+	        BLIKOTARY_GAMES=$(GAMES_JSON) node --test) || status=1; \
+	done; exit $$status
 
 # doc/screenshot.png: the page in the middle of the sample game.
 screenshot: web web-test-packages games-json

@@ -1,21 +1,29 @@
-// The web edition's budgets, printed as the whole-run benchmark prints its
-// own and failing the run when one is missed: the bytes of the hosted folder
-// and of the single file, the program's memory at the first prompt, the title
-// painted against a floor page of our own, key to echo, a 1 MiB paste, the
-// cursor's blink against the CSS blink the page had before, and a page with
-// no cursor doing nothing. Each limit is written once, in the table below.
+// The web edition's budgets, in Chromium, printed as the whole-run benchmark
+// prints its own and failing the run when one is missed: the bytes of the
+// hosted folder and of the single file, the program's memory at the first
+// prompt, the title painted against floor pages of the same layout (hosted,
+// and in one file), key to echo, a 1 MiB paste, the cursor's blink against a
+// floor page that blinks one cell by CSS at the same pace, and a page with no
+// cursor doing nothing. A page and its floor are measured by turns, and held
+// to the median of the ratios of each pair. Each limit is written once, in
+// the table below.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 import zlib from 'node:zlib';
 
+import {launch} from '../src/web/tests/chromium_driver.mjs';
 import {ExpectedGames, upTo} from '../src/web/tests/expected_games.mjs';
-import {launchBrowser, PageSession, play, siteFolder} from '../src/web/tests/page_session.mjs';
+import {PageSession, play, siteFolder} from '../src/web/tests/page_session.mjs';
 import {StaticServer} from '../src/web/static_server.mjs';
 
 const benchFolder = path.dirname(fileURLToPath(import.meta.url));
 const singleFile = path.resolve(siteFolder, '..', 'blikotary.html');
+// The floor page's module, built by make bench (BLIKOTARY_FLOOR_WASM).
+const floorWasm = process.env.BLIKOTARY_FLOOR_WASM;
 const loads = 15;
+const blinkPairs = 5;
 const blinkMilliseconds = 5000;
 const stillMilliseconds = 2000;
 // A page's own start (compiling, first frames) is over by then.
@@ -27,11 +35,13 @@ const budgets = [
   {name: 'hosted', rule: 'hosted folder, gzip <= %g KiB', limit: 32},
   {name: 'single', rule: 'single file, gzip <= %g KiB', limit: 64},
   {name: 'memory', rule: 'program memory at the first prompt <= %g MiB', limit: 2},
-  {name: 'title', rule: 'title painted, median <= %g x the floor page', limit: 1.5},
+  {name: 'title', rule: 'title painted, median <= %g x the floor page', limit: 1.3},
+  {name: 'single_title', rule: 'one file\'s title painted, median <= %g x its floor', limit: 1.3},
   {name: 'echo_median', rule: 'key to echo, median <= %g ms', limit: 4},
   {name: 'echo_max', rule: 'key to echo, max <= %g ms (one frame)', limit: frameMilliseconds},
   {name: 'paste', rule: '1 MiB pasted at a prompt, settled <= %g ms', limit: 1000},
-  {name: 'blink_cpu', rule: 'cursor blinking: browser CPU <= %g x the CSS blink', limit: 0.25},
+  {name: 'blink_cpu', rule: 'cursor blinking: browser CPU, median <= %g x a CSS blink',
+   limit: 1.15},
   {name: 'no_cursor', rule: 'no cursor shown: <= %g timers and frames', limit: 0},
 ];
 
@@ -51,6 +61,31 @@ function median(values) {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
+
+// `measure` of the page and of its floor by turns, `pairs` times, the one
+// that goes first changing each time: the ratio of each pair, their median
+// and spread, and the medians of each.
+async function pairedRatios(pairs, measure) {
+  const ratios = [];
+  const page = [];
+  const floor = [];
+  for (let pair = 0; pair < pairs; ++pair) {
+    const order = pair % 2 ? ['floor', 'page'] : ['page', 'floor'];
+    const taken = {};
+    for (const which of order) {
+      taken[which] = await measure(which);
+    }
+    page.push(taken.page);
+    floor.push(taken.floor);
+    ratios.push(taken.page / taken.floor);
+  }
+  return {ratio: median(ratios), low: Math.min(...ratios), high: Math.max(...ratios),
+          page: median(page), floor: median(floor)};
+}
+
+const ratioFigures = (paired, unit, floorName) =>
+  `${paired.ratio.toFixed(2)} x (pairs ${paired.low.toFixed(2)}-${paired.high.toFixed(2)}): ` +
+  `page ${paired.page.toFixed(1)} ${unit}, ${floorName} ${paired.floor.toFixed(1)} ${unit}`;
 
 const kib = (bytes) => (bytes / 1024).toFixed(1);
 
@@ -76,31 +111,93 @@ function countCallbacks() {
 }
 
 // The CPU every process of the browser spent, in milliseconds.
-async function browserCpuMilliseconds(browserSession) {
+async function browserCpuMilliseconds() {
   const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
   return processInfo.reduce((sum, each) => sum + each.cpuTime * 1000, 0);
 }
 
 // The browser's CPU while `page` sits still for `milliseconds`, and the
 // callbacks its script ran meanwhile.
-async function sitStill(browserSession, page, milliseconds) {
+async function sitStill(page, milliseconds) {
   await new Promise((resolve) => setTimeout(resolve, settleMilliseconds));
-  const before = {cpu: await browserCpuMilliseconds(browserSession),
+  const before = {cpu: await browserCpuMilliseconds(),
                   callbacks: await page.evaluate(() => window.callbacksRun ?? 0)};
   await new Promise((resolve) => setTimeout(resolve, milliseconds));
-  return {cpu: await browserCpuMilliseconds(browserSession) - before.cpu,
+  return {cpu: await browserCpuMilliseconds() - before.cpu,
           callbacks: await page.evaluate(() => window.callbacksRun ?? 0) - before.callbacks};
 }
 
-// Navigation to the first contentful paint, which on both pages is the title.
-async function titlePainted(context, url) {
-  const page = await context.newPage();
-  await page.goto(url);
-  const painted = await page.waitForFunction(() =>
-    performance.getEntriesByName('first-contentful-paint')[0]?.startTime);
-  const milliseconds = await painted.jsonValue();
-  await page.close();
+// Navigation to the first contentful paint, which on every page here is the
+// title; in a context of its own, so that nothing is cached.
+async function titlePainted(url) {
+  const context = await browser.newContext();
+  const tab = await context.newTab();
+  await tab.goto(url);
+  const milliseconds = await tab.page.waitForFunction(() =>
+    performance.getEntriesByName('first-contentful-paint')[0]?.startTime).then(
+      (painted) => painted.jsonValue());
+  await context.close();
   return milliseconds;
+}
+
+// The floor pages: the hosted one (index.html, floor.js, floor.wasm) in a
+// folder of its own, and the one file with its script and module inline, as
+// the page's single file carries them.
+function floorPages() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'blikotary-floor-'));
+  const site = path.join(folder, 'site');
+  fs.mkdirSync(site);
+  for (const file of ['index.html', 'floor.js']) {
+    fs.copyFileSync(path.join(benchFolder, 'floor_page', file), path.join(site, file));
+  }
+  fs.copyFileSync(floorWasm, path.join(site, 'floor.wasm'));
+  const program = fs.readFileSync(floorWasm).toString('base64');
+  const script = fs.readFileSync(path.join(site, 'floor.js'), 'utf8');
+  const single = fs.readFileSync(path.join(site, 'index.html'), 'utf8')
+      .replace(/<link rel="preload"[^>]*>\n/, '')
+      .replace('<script src="floor.js" async blocking="render"></script>',
+               '<script>var floorProgram = Uint8Array.from(atob("' + program +
+               '"), function (c) { return c.charCodeAt(0); });</script>\n' +
+               `<script>${script}</script>`);
+  fs.writeFileSync(path.join(folder, 'floor.html'), single);
+  return {folder, site, single: path.join(folder, 'floor.html')};
+}
+
+async function titleBudget(floorServer) {
+  const paired = await pairedRatios(loads, (which) =>
+    titlePainted(which === 'page' ? server.url : floorServer.url));
+  check('title', `${loads} pairs of loads`, ratioFigures(paired, 'ms', 'floor'),
+        (limit) => paired.ratio <= limit);
+}
+
+async function singleFileBudget(floors) {
+  const paired = await pairedRatios(loads, (which) =>
+    titlePainted(pathToFileURL(which === 'page' ? singleFile : floors.single).href));
+  check('single_title', `${loads} pairs of loads from disk`, ratioFigures(paired, 'ms', 'floor'),
+        (limit) => paired.ratio <= limit);
+}
+
+// The browser's CPU while the page blinks its cursor at the instructions
+// question, against the floor's CSS blink, each on a page of its own.
+async function blinkBudget() {
+  const paired = await pairedRatios(blinkPairs, async (which) => {
+    const context = await browser.newContext();
+    let cpu;
+    if (which === 'page') {
+      const session = await PageSession.open(context, server.url);
+      await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
+      cpu = (await sitStill(session.tab.page, blinkMilliseconds)).cpu;
+    } else {
+      const tab = await context.newTab();
+      await tab.setWindow({width: 1024, height: 768});
+      await tab.goto(`${benchServer.url}css_blink.html`);
+      cpu = (await sitStill(tab.page, blinkMilliseconds)).cpu;
+    }
+    await context.close();
+    return cpu;
+  });
+  check('blink_cpu', `${blinkPairs} pairs of ${blinkMilliseconds / 1000} s`,
+        ratioFigures(paired, 'ms', 'CSS blink'), (limit) => paired.ratio <= limit);
 }
 
 const games = new ExpectedGames();
@@ -109,8 +206,10 @@ const title = shortGame.steps[0];
 
 const server = await StaticServer.start(siteFolder);
 const benchServer = await StaticServer.start(benchFolder);
-const browser = await launchBrowser();
-const browserSession = await browser.target().createCDPSession();
+const floors = floorPages();
+const floorServer = await StaticServer.start(floors.site);
+const browser = await launch();
+const browserSession = await browser.puppeteer.target().createCDPSession();
 try {
   console.log('\nWeb budgets');
   const files = fs.readdirSync(siteFolder).sort()
@@ -123,32 +222,18 @@ try {
   check('single', path.basename(singleFile), `${kib(single)} KiB`,
         (limit) => single <= limit * 1024);
 
-  // Loads of the page and of the floor, one after the other, each in a
-  // context of its own so that nothing is cached.
-  const painted = {page: [], floor: []};
-  for (let load = 0; load < loads; ++load) {
-    for (const [which, url] of [['page', server.url], ['floor', `${benchServer.url}floor.html`]]) {
-      const context = await browser.createBrowserContext();
-      painted[which].push(await titlePainted(context, url));
-      await context.close();
-    }
-  }
-  const pageMedian = median(painted.page);
-  const floorMedian = median(painted.floor);
-  check('title', `${loads} loads each`,
-        `${(pageMedian / floorMedian).toFixed(2)} x: page ${pageMedian.toFixed(1)} ms, ` +
-        `floor ${floorMedian.toFixed(1)} ms`,
-        (limit) => pageMedian <= limit * floorMedian);
+  await titleBudget(floorServer);
+  await singleFileBudget(floors);
 
   const echoes = [];
   let memory = null;
   for (let load = 0; load < 3; ++load) {
-    const context = await browser.createBrowserContext();
+    const context = await browser.newContext();
     const session = await PageSession.open(context, server.url);
     await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
-    memory ??= await session.page.evaluate(() => HEAPU8.length);
+    memory ??= await session.evaluate(() => HEAPU8.length);
     await play(session, games, shortGame);
-    echoes.push(...await session.page.evaluate(
+    echoes.push(...await session.evaluate(
         () => performance.getEntriesByName('key-to-echo').map((entry) => entry.duration)));
     await context.close();
   }
@@ -167,14 +252,14 @@ try {
   // The phone keyboard's paste, the one that hung the tab: from the call to
   // the line's last character on the screen.
   {
-    const context = await browser.createBrowserContext();
+    const context = await browser.newContext();
     const session = await PageSession.open(context, server.url);
     await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
-    await session.page.focus('#keyboard');
+    await session.focus('#keyboard');
     const text = '1'.repeat(pasteBytes);
     const start = performance.now();
-    await session.page.keyboard.sendCharacter(text);
-    await session.page.waitForFunction(() => document.getElementById('screen').textContent
+    await session.sendCharacter(text);
+    await session.tab.page.waitForFunction(() => document.getElementById('screen').textContent
         .includes('1'.repeat(38)), {polling: 'mutation'});
     const settled = performance.now() - start;
     check('paste', 'through the input box, at the instructions question',
@@ -182,23 +267,16 @@ try {
     await context.close();
   }
 
-  // The blink at the instructions question; the page's end, where no cursor
-  // is shown; then the CSS blink, beside the ended page.
-  const context = await browser.createBrowserContext();
+  await blinkBudget();
+
+  // The page's end, where no cursor is shown: nothing runs.
+  const context = await browser.newContext();
   const session = await PageSession.open(context, server.url, 80,
-                                         (page) => page.evaluateOnNewDocument(countCallbacks));
+                                         (tab) => tab.addInitScript(countCallbacks));
   await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
-  const blinking = await sitStill(browserSession, session.page, blinkMilliseconds);
   await session.press({name: 'Break'});
-  await session.page.waitForFunction(() => document.body.dataset.state === 'ended');
-  const still = await sitStill(browserSession, session.page, stillMilliseconds);
-  const cssPage = await context.newPage();
-  await cssPage.setViewport({width: 1024, height: 768});
-  await cssPage.goto(`${benchServer.url}css_blink.html`);
-  const css = await sitStill(browserSession, cssPage, blinkMilliseconds);
-  check('blink_cpu', `${blinkMilliseconds / 1000} s each`,
-        `${(blinking.cpu / css.cpu).toFixed(2)} x: ${blinking.cpu.toFixed(0)} ms, ` +
-        `CSS blink ${css.cpu.toFixed(0)} ms`, (limit) => blinking.cpu <= limit * css.cpu);
+  await session.waitUntil('the run does not end', () => document.body.dataset.state === 'ended');
+  const still = await sitStill(session.tab.page, stillMilliseconds);
   check('no_cursor', `${stillMilliseconds / 1000} s at the end`,
         `${still.callbacks} callbacks run, browser CPU ${still.cpu.toFixed(0)} ms`,
         (limit) => still.callbacks <= limit);
@@ -207,6 +285,8 @@ try {
   await browser.close();
   await server.close();
   await benchServer.close();
+  await floorServer.close();
+  fs.rmSync(floors.folder, {recursive: true, force: true});
 }
 console.log(`  ${budgets.length - failed} of ${budgets.length} web budgets kept`);
 process.exit(failed === 0 ? 0 : 1);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make test: installs what the tests need, builds and runs both test
 # configurations and the unit tests and expected games of every other machine
-# under qemu-user, builds the web edition and runs its tests in headless
-# Chromium, then runs the fuzzers, and ends with one line that sums up every
+# under qemu-user, builds the web edition and runs its tests in Chromium,
+# Firefox and WebKit, then runs the fuzzers, and ends with one line that sums up every
 # run: each test ctest ran, the web build, each browser test, each fuzzer. A
 # stage that cannot run (an install or a build that failed) counts as one
 # failed run; the stages after a failed build still run, so that the verdict
@@ -32,15 +32,16 @@ stage_log() {
     printf '%s/%s.log' "$logs" "${1// /-}"
 }
 
-# Each verdict line ends with the seconds since the line before: its build
-# and its runs.
+# Each verdict line ends with the seconds since the line before (its build
+# and its runs), or those it is given.
 record() {
     local stage=$1 stage_passed=$2 stage_failed=$3 stage_skipped=$4
+    local seconds=${5:-$((SECONDS - last_verdict))}
     passed=$((passed + stage_passed))
     failed=$((failed + stage_failed))
     skipped=$((skipped + stage_skipped))
-    verdicts+=("$(printf '%-15s %s (%d s)' "$stage:" "$(counts "$stage_passed" "$stage_failed" "$stage_skipped")" \
-        $((SECONDS - last_verdict)))")
+    verdicts+=("$(printf '%-17s %s (%d s)' "$stage:" "$(counts "$stage_passed" "$stage_failed" "$stage_skipped")" \
+        "$seconds")")
     last_verdict=$SECONDS
     if [ "$stage_failed" -ne 0 ]; then
         failed_stages+=("$stage")
@@ -122,31 +123,57 @@ ctest_stage() {
     record "$stage" "$run" "$fail" $(($(grep -c . <<<"$statuses") - run - fail))
 }
 
-# Each test of the page in headless Chromium is one run, counted from the
-# summary node's test runner ends with.
+# The page's tests in each engine, the three at once, each to a log of its
+# own; then each engine is one stage ("browser chromium", ...), each test in
+# it one run, counted from the summary node's test runner ends with. Their
+# names carry the engine, so the failed ones are named with it at the end.
+browser_engines=(chromium firefox webkit)
 browser_stage() {
     made browser web-test-packages || return
     made browser games-json || return
-    local log site games
-    log=$(mktemp "${TMPDIR:-/tmp}/blikotary-browser-log.XXXXXX")
+    local site games logs engine
     site="$(cd "$build" && pwd)/web/site"
     games="$(cd "$build" && pwd)/games/expected_games.json"
-    (cd src/web/tests && BLIKOTARY_SITE="$site" BLIKOTARY_GAMES="$games" node --test --test-reporter=tap) |
-        tee "$log"
+    logs=$(mktemp -d "${TMPDIR:-/tmp}/blikotary-browser-logs.XXXXXX")
+    for engine in "${browser_engines[@]}"; do
+        (start=$SECONDS
+         cd src/web/tests && BLIKOTARY_ENGINE="$engine" BLIKOTARY_SITE="$site" BLIKOTARY_GAMES="$games" \
+            node --test --test-reporter=tap >"$logs/$engine" 2>&1
+         echo $((SECONDS - start)) >"$logs/$engine.seconds") &
+    done
+    wait
+    for engine in "${browser_engines[@]}"; do
+        cat "$logs/$engine"
+        engine_stage "browser $engine" "$logs/$engine" "$(cat "$logs/$engine.seconds")"
+    done
+    rm -rf "$logs"
+}
+
+# The tests a TAP log of node's test runner says failed; a suite that failed
+# because of them is not one ("type: 'suite'" in its block).
+failed_test_names() {
+    awk '/^ *not ok [0-9]+ - / { if (name != "") print name; name = $0; sub(/^ *not ok [0-9]+ - /, "", name); next }
+         /^ *type: .suite.$/ { name = "" }
+         /^ *\.\.\.$/ { if (name != "") print name; name = "" }
+         END { if (name != "") print name }' "$1"
+}
+
+# One engine's log, with the seconds it ran (the three ran at once).
+engine_stage() {
+    local stage=$1 log=$2 seconds=$3
     local browser_passed browser_failed browser_skipped
     browser_passed=$(sed -n 's/^# pass //p' "$log")
     browser_failed=$(sed -n 's/^# fail //p' "$log")
     browser_skipped=$(sed -n 's/^# skipped //p' "$log")
     local name
     while IFS= read -r name; do
-        failed_tests+=("browser: $name")
-    done < <(sed -n 's/^ *not ok [0-9]* - //p' "$log")
-    rm -f "$log"
+        failed_tests+=("$stage: $name")
+    done < <(failed_test_names "$log")
     if [ -z "$browser_passed" ] || [ -z "$browser_failed" ]; then
-        record "browser" 0 1 0
+        record "$stage" 0 1 0 "$seconds"
         return
     fi
-    record "browser" "$browser_passed" "$browser_failed" "${browser_skipped:-0}"
+    record "$stage" "$browser_passed" "$browser_failed" "${browser_skipped:-0}" "$seconds"
 }
 
 # Each fuzzer is one run; run_fuzzers.sh ends with their count.

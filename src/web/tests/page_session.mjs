@@ -1,12 +1,11 @@
-// PageSession: the built page in Debian's headless Chromium, driven through
-// puppeteer-core as a player would use it: real key events, the grid read
-// back from the DOM as the page's contract lays it out, and every wait a poll
-// for what should appear, with a generous timeout.
+// PageSession: the built page in the engine the tests run in (engine.mjs),
+// driven through that engine's tab as a player would use it: real key events,
+// the grid read back from the DOM as the page's contract lays it out, and
+// every wait a poll for what should appear, with a generous timeout.
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-import puppeteer from 'puppeteer-core';
-
+import {launchEngine} from './engine.mjs';
 import {upTo} from './expected_games.mjs';
 
 export const siteFolder = path.resolve(
@@ -18,7 +17,7 @@ export const waitTimeout = 15000;
 // A desktop window for the 80-column screen, a phone held upright for the 40.
 export const viewports = {
   80: {width: 1024, height: 768},
-  40: {width: 360, height: 740, isMobile: true, hasTouch: true},
+  40: {width: 360, height: 740, phone: true},
 };
 
 // How the page is asked for the Break.
@@ -34,16 +33,9 @@ const browserKeys = {
 // Long enough for a burst of key events to reach the page's input queue while
 // its main thread is held; the screens that follow show whether they did.
 const holdMilliseconds = 300;
-const holdBegun = 'blikotary-tests: the main thread is held';
 
 export function launchBrowser() {
-  return puppeteer.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    // Chromium's sandbox cannot start as root, nor in a container without
-    // user namespaces; the only page it opens is our own, from 127.0.0.1.
-    args: ['--no-sandbox'],
-  });
+  return launchEngine();
 }
 
 // What the page shows: the grid's rows and width, the cursor, the run's state.
@@ -103,7 +95,8 @@ function waitsAfterInPage(prompt, before) {
 
 // Records each frame the page could show: the grid and the cursor as they
 // stand whenever the page's script gives the browser back its thread. Runs in
-// the page before its own script.
+// the page before its own script, or, where the engine cannot run it first (a
+// file in WebKit), once the page has loaded, from the frame it shows then.
 function recordFrames() {
   window.blikotaryFrames = [];
   let last = '';
@@ -130,6 +123,34 @@ function recordFrames() {
   new MutationObserver(record).observe(document,
                                        {subtree: true, childList: true, characterData: true,
                                         attributes: true});
+  record();
+}
+
+// Resolves once `source`, a function, holds for `args` in the page, or with
+// false after `milliseconds`: checked in a task of its own after each change
+// of the document (not in between two steps of the page's own task, which no
+// frame shows), and every 20 ms besides (focus, layout).
+function waitInPage(source, args, milliseconds) {
+  const holds = new Function(`return (${source});`)();
+  return new Promise((resolve) => {
+    const done = (result) => {
+      observer.disconnect();
+      clearInterval(poll);
+      clearTimeout(timer);
+      resolve(result);
+    };
+    const check = () => {
+      if (holds(...args)) {
+        done(true);
+      }
+    };
+    const observer = new MutationObserver(() => setTimeout(check));
+    observer.observe(document, {subtree: true, childList: true, characterData: true,
+                                attributes: true});
+    const poll = setInterval(check, 20);
+    const timer = setTimeout(() => done(false), milliseconds);
+    check();
+  });
 }
 
 function snapshotInPage() {
@@ -174,73 +195,90 @@ export function difference(expected, shown) {
 }
 
 export class PageSession {
-  // A fresh page at `url`, in the viewport of the console `width` wide;
-  // `prepare` sees the page before it loads.
+  // A fresh page at `url`, in the window of the console `width` wide;
+  // `prepare` sees the tab before the page loads.
   static async open(browser, url, width = 80, prepare = async () => {}) {
-    const page = await browser.newPage();
-    await page.setViewport(viewports[width]);
-    await prepare(page);
-    await page.evaluateOnNewDocument(recordFrames);
-    const session = new PageSession(page, width);
-    page.on('request', (request) => session.requested.push(request.url()));
-    page.on('pageerror', (error) => session.errors.push(String(error)));
-    await page.goto(url);
+    const tab = await browser.newTab();
+    await tab.setWindow(viewports[width]);
+    await prepare(tab);
+    await tab.addInitScript(recordFrames);
+    const session = new PageSession(tab, width);
+    await tab.goto(url);
     return session;
   }
 
   // The frames the page could show since the last call.
   takeFrames() {
-    return this.page.evaluate(() => window.blikotaryFrames.splice(0));
+    return this.evaluate(() => window.blikotaryFrames.splice(0));
   }
 
-  constructor(page, width) {
-    this.page = page;
+  constructor(tab, width) {
+    this.tab = tab;
     this.width = width;
-    this.requested = [];
-    this.errors = [];
     this.breakWay = breakWays[0];
   }
 
+  // Every URL the page requested.
+  get requested() {
+    return this.tab.requested;
+  }
+
+  // What was thrown in the page and not caught.
+  errorsThrown() {
+    return this.tab.errorsThrown();
+  }
+
   close() {
-    return this.page.close();
+    return this.tab.close();
+  }
+
+  evaluate(script, ...args) {
+    return this.tab.evaluate(script, ...args);
+  }
+
+  // Waits until `condition` holds for `args` in the page; false if it did
+  // not within the tests' timeout.
+  waitFor(condition, ...args) {
+    return this.evaluate(waitInPage, condition.toString(), args, waitTimeout);
+  }
+
+  // Waits as waitFor does, and fails with `what` if it did not.
+  async waitUntil(what, condition, ...args) {
+    if (!await this.waitFor(condition, ...args)) {
+      throw new Error(`${what}, within ${waitTimeout} ms${await this.#errorsSeen()}`);
+    }
   }
 
   read() {
-    return this.page.evaluate(readPage);
+    return this.evaluate(readPage);
+  }
+
+  // The window's size in CSS pixels, its pixel ratio and whether it is a
+  // phone's: {width, height, ratio, phone}.
+  setWindow(size) {
+    return this.tab.setWindow(size);
   }
 
   // Waits until the page shows `rows` and the cursor at `cursor`: the line
   // editor waiting there, or the run ended (look 'ended').
   async shows(rows, cursor, look = 'waiting') {
     const expected = {rows, cursor, look, width: this.width};
-    try {
-      await this.page.waitForFunction(showsInPage, {polling: 'mutation', timeout: waitTimeout},
-                                      expected);
-    } catch (error) {
-      if (error.name !== 'TimeoutError') {
-        throw error;
-      }
+    if (!await this.waitFor(showsInPage, expected)) {
       throw new Error(`the page does not show the expected screen:\n` +
-                      difference(expected, await this.read()) + this.#errorsSeen());
+                      difference(expected, await this.read()) + await this.#errorsSeen());
     }
   }
 
   async waitsAfter(prompt, before) {
-    try {
-      await this.page.waitForFunction(waitsAfterInPage, {polling: 'mutation', timeout: waitTimeout},
-                                      prompt, before);
-    } catch (error) {
-      if (error.name !== 'TimeoutError') {
-        throw error;
-      }
+    if (!await this.waitFor(waitsAfterInPage, prompt, before)) {
       const shown = await this.read();
       throw new Error(`no line is read after "${prompt}":\n${shown.rows.join('\n')}` +
-                      this.#errorsSeen());
+                      await this.#errorsSeen());
     }
   }
 
   snapshot() {
-    return this.page.evaluate(snapshotInPage);
+    return this.evaluate(snapshotInPage);
   }
 
   // Types `keys` one after another, each a real key event.
@@ -251,60 +289,69 @@ export class PageSession {
   }
 
   // Types `keys` while the page's main thread is held busy, so that all of
-  // them wait in its input queue: keys typed while the program is busy.
-  async typeAhead(keys) {
-    const begun = new Promise((resolve) => {
-      const onConsole = (message) => {
-        if (message.text() === holdBegun) {
-          this.page.off('console', onConsole);
-          resolve();
-        }
-      };
-      this.page.on('console', onConsole);
-    });
-    const held = this.page.evaluate((said, milliseconds) => {
-      console.debug(said);
-      const end = performance.now() + milliseconds;
-      while (performance.now() < end) {
-      }
-    }, holdBegun, holdMilliseconds);
-    await begun;
-    const sent = [];
-    for (const key of keys) {
-      const name = this.#keyName(key);
-      sent.push(this.page.keyboard.down(name), this.page.keyboard.up(name));
-    }
-    await Promise.all([held, ...sent]);
+  // them wait for it as keys typed while the program is busy: real key events
+  // the engine queues, however its driver sends them.
+  typeAhead(keys) {
+    return this.tab.typeAheadWhileBusy(keys.map((key) => this.#keyName(key)), holdMilliseconds);
   }
 
   async press(key) {
     if (key.name !== 'Break') {
-      await this.page.keyboard.press(this.#keyName(key));
+      await this.pressKey(this.#keyName(key));
       return;
     }
     if (this.breakWay === 'break_button') {
       await this.click('#break');
       return;
     }
-    await this.page.keyboard.down('Control');
-    await this.page.keyboard.press(this.breakWay === 'ctrl_pause' ? 'Pause' : '\\');
-    await this.page.keyboard.up('Control');
+    await this.pressKey(this.breakWay === 'ctrl_pause' ? 'Pause' : '\\', 'Control');
+  }
+
+  // A key by its browser name ('Enter', 'KeyV', 'a'), with a modifier held.
+  async pressKey(name, modifier = null) {
+    if (modifier) {
+      await this.tab.keyDown(modifier);
+    }
+    await this.tab.keyDown(name);
+    await this.tab.keyUp(name);
+    if (modifier) {
+      await this.tab.keyUp(modifier);
+    }
+  }
+
+  // Text as a phone's keyboard gives it to the focused input box, at once.
+  sendCharacter(text) {
+    return this.tab.sendCharacter(text);
+  }
+
+  focus(selector) {
+    return this.evaluate((chosen) => document.querySelector(chosen).focus(), selector);
   }
 
   // The middle of the element, in the viewport.
   middleOf(selector) {
-    return this.page.$eval(selector, (element) => {
-      const box = element.getBoundingClientRect();
+    return this.evaluate((chosen) => {
+      const box = document.querySelector(chosen).getBoundingClientRect();
       return {x: box.x + box.width / 2, y: box.y + box.height / 2};
-    });
+    }, selector);
   }
 
-  // A real click in the middle of the element. By its place rather than by
-  // ElementHandle.click, which waits for frames a page in the background of
-  // the browser does not draw.
+  // A real click in the middle of the element, by its place, as a player's.
   async click(selector) {
     const middle = await this.middleOf(selector);
-    await this.page.mouse.click(middle.x, middle.y);
+    await this.tab.click(middle.x, middle.y);
+  }
+
+  // A touch in the middle of the element.
+  async tap(selector) {
+    const middle = await this.middleOf(selector);
+    await this.tab.tap(middle.x, middle.y);
+  }
+
+  // What a screen reader reaches: the engine's accessibility tree, each node
+  // {role, name, children}.
+  accessibilityTree() {
+    return this.tab.accessibilityTree();
   }
 
   #keyName(key) {
@@ -313,13 +360,14 @@ export class PageSession {
     }
     const name = browserKeys[key.name];
     if (name === undefined) {
-      throw new Error(`{${key.name}} cannot be typed ahead in the page`);
+      throw new Error(`{${key.name}} cannot be typed in the page`);
     }
     return name;
   }
 
-  #errorsSeen() {
-    return this.errors.length ? `\nerrors in the page:\n${this.errors.join('\n')}` : '';
+  async #errorsSeen() {
+    const errors = await this.errorsThrown();
+    return errors.length ? `\nerrors in the page:\n${errors.join('\n')}` : '';
   }
 }
 

@@ -7,11 +7,12 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {after, before, describe, test} from 'node:test';
+import {after, before} from 'node:test';
 
+import {describe, test} from './engine.mjs';
 import {ExpectedGames, upTo} from './expected_games.mjs';
 import {
-  breakWays, launchBrowser, PageSession, play, siteFolder, waitTimeout,
+  breakWays, launchBrowser, PageSession, play, siteFolder,
 } from './page_session.mjs';
 import {handOver, pressAtTheEnd, stampAhead} from './key_handover.mjs';
 import {layout, outsideTheWindow, setWindow} from './window_layout.mjs';
@@ -33,12 +34,12 @@ after(async () => {
 });
 
 // A fresh page at `url` for `body`, closed after it whatever happens; no
-// error may have been thrown in it. `prepare` sees the page before it loads.
+// error may have been thrown in it. `prepare` sees the tab before it loads.
 async function withPageAt(url, body, width = 80, prepare = undefined) {
   const session = await PageSession.open(browser, url, width, prepare);
   try {
     await body(session);
-    assert.deepEqual(session.errors, [], 'errors thrown in the page');
+    assert.deepEqual(await session.errorsThrown(), [], 'errors thrown in the page');
   } finally {
     await session.close();
   }
@@ -109,8 +110,8 @@ describe('the page', () => {
   test('shows the cursor while the line editor waits, never before the start or after the end',
        () => withPage(80, async (session) => {
          await play(session, games, games.run('lost_game'));
-         await session.page.evaluate(() => new Promise(requestAnimationFrame));
-         const frames = await session.page.evaluate(() => window.framesSeen);
+         await session.evaluate(() => new Promise(requestAnimationFrame));
+         const frames = await session.evaluate(() => window.framesSeen);
          const seen = [...new Set(frames.map(
              (frame) => `${frame.state} ${frame.shown ? 'shown' : 'hidden'}`))].sort();
          assert.ok(seen.includes('waiting shown'), `seen: ${seen}`);
@@ -118,7 +119,7 @@ describe('the page', () => {
          for (const wrong of ['waiting hidden', 'ended shown', 'starting shown']) {
            assert.ok(!seen.includes(wrong), `a frame with ${wrong}; seen: ${seen}`);
          }
-       }, (page) => page.evaluateOnNewDocument(() => {
+       }, (tab) => tab.addInitScript(() => {
          window.framesSeen = [];
          const sample = () => {
            const cursor = document.getElementById('cursor');
@@ -135,17 +136,16 @@ describe('the page', () => {
     withPage(40, async (session) => {
       const title = games.run('short_game').steps[0];
       await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
-      const middle = await session.middleOf('#screen');
-      await session.page.touchscreen.tap(middle.x, middle.y);
-      await session.page.waitForFunction(() => document.activeElement?.id === 'keyboard',
-                                         {timeout: waitTimeout});
+      await session.tap('#screen');
+      await session.waitUntil('the keyboard\'s input box has no focus',
+                              () => document.activeElement?.id === 'keyboard');
     }));
 
   test('shows the grid as real text, selectable and copyable', () =>
     withPage(80, async (session) => {
       const title = games.run('short_game').steps[0];
       await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
-      const looks = await session.page.evaluate(() => {
+      const looks = await session.evaluate(() => {
         const row = document.querySelector('#screen .row');
         const style = getComputedStyle(row);
         const range = document.createRange();
@@ -170,7 +170,7 @@ async function atTheQuestion(session) {
 }
 
 // What the program's memory and stack stand at, from the page's own globals.
-const machineState = (session) => session.page.evaluate(() => ({
+const machineState = (session) => session.evaluate(() => ({
   memory: HEAPU8.length, stack: stackSave(),
 }));
 
@@ -183,7 +183,7 @@ describe('the keys', () => {
   test('leaves the browser the keys the console does not take, and only those', () =>
     withPage(80, async (session) => {
       const title = await atTheQuestion(session);
-      await session.page.evaluate(() => {
+      await session.evaluate(() => {
         window.defaults = [];
         window.addEventListener('keydown', (event) => {
           if (event.key !== 'Control') {
@@ -208,15 +208,9 @@ describe('the keys', () => {
         ['Control', 'Backslash', 'taken'],
       ];
       for (const [modifier, code] of cases) {
-        if (modifier) {
-          await session.page.keyboard.down(modifier);
-        }
-        await session.page.keyboard.press(code);
-        if (modifier) {
-          await session.page.keyboard.up(modifier);
-        }
+        await session.pressKey(code, modifier);
       }
-      const seen = await session.page.evaluate(() => window.defaults);
+      const seen = await session.evaluate(() => window.defaults);
       assert.deepEqual(seen, cases.map(([modifier, code, kept]) =>
         `${modifier ? 'Control+' : ''}${code} ${kept}`));
       await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor, 'ended');
@@ -227,7 +221,7 @@ describe('the keys', () => {
     withPage(80, async (session) => {
       await atTheQuestion(session);
       const before = await machineState(session);
-      await session.page.evaluate(() => {
+      await session.evaluate(() => {
         for (let i = 0; i < 100000; ++i) {
           document.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowRight', code: 'ArrowRight'}));
         }
@@ -239,20 +233,14 @@ describe('the keys', () => {
 
 // A paste is typed keys: its line breaks are Enter, and a line holds 255.
 describe('a paste', () => {
-  test('of lines plays them, from Ctrl+V or the paste event', async (t) => {
+  describe('of lines plays them, from Ctrl+V or the paste event', () => {
     for (const way of ['Ctrl+V', 'paste event']) {
-      await t.test(way, () => withPage(80, async (session) => {
+      test(way, () => withPage(80, async (session) => {
         await atTheQuestion(session);
         if (way === 'Ctrl+V') {
-          const context = session.page.browserContext();
-          await context.overridePermissions(server.origin, ['clipboard-read', 'clipboard-write',
-                                                            'clipboard-sanitized-write']);
-          await session.page.evaluate(() => navigator.clipboard.writeText('0\n42\r\n'));
-          await session.page.keyboard.down('Control');
-          await session.page.keyboard.press('KeyV', {commands: ['paste']});
-          await session.page.keyboard.up('Control');
+          await session.tab.pasteWithKeys('0\n42\r\n', server.origin);
         } else {
-          await session.page.evaluate(() => {
+          await session.evaluate(() => {
             const data = new DataTransfer();
             data.setData('text/plain', '0\n42\r\n');
             document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data}));
@@ -271,8 +259,8 @@ describe('a paste', () => {
     withPage(40, async (session) => {
       const title = await atTheQuestion(session);
       const before = await machineState(session);
-      await session.page.focus('#keyboard');
-      await session.page.keyboard.sendCharacter('1234567890'.repeat(104858).slice(0, 1 << 20));
+      await session.focus('#keyboard');
+      await session.sendCharacter('1234567890'.repeat(104858).slice(0, 1 << 20));
       const line = '1234567890'.repeat(26).slice(0, 255);
       const rows = upTo(games.rows(title.screen), title.cursor);
       const typed = (rows.at(-1) + line).match(/.{1,40}/g);
@@ -286,20 +274,15 @@ describe('a paste', () => {
 
 // Each width a phone has, upright and sideways, at each pixel ratio, and with
 // its keyboard open (the window a third lower).
-test('fits the whole screen and its buttons into every phone window', async () => {
-  const page = await browser.newPage();
-  try {
-    for (const ratio of [1, 2, 3]) {
-      await page.setViewport({width: 360, height: 640, isMobile: true, hasTouch: true,
-                              deviceScaleFactor: ratio});
-      await page.goto(server.url);
-      await page.waitForFunction(() => document.body.dataset.state === 'waiting');
+describe('fits the whole screen and its buttons into every phone window', () => {
+  for (const ratio of [1, 2, 3]) {
+    test(`at ${ratio}x`, () => withPage(40, async (session) => {
+      await session.waitUntil('the page does not wait', () => document.body.dataset.state === 'waiting');
       for (let width = 320; width <= 430; width += 10) {
         const height = Math.round(width * 16 / 9);
         for (const [x, y] of [[width, height], [height, width], [width, Math.round(height * 2 / 3)]]) {
-          await page.setViewport({width: x, height: y, isMobile: true, hasTouch: true,
-                                  deviceScaleFactor: ratio});
-          const box = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+          await session.setWindow({width: x, height: y, ratio, phone: true});
+          const box = await session.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
             const grid = document.getElementById('screen').getBoundingClientRect();
             const button = document.getElementById('break').getBoundingClientRect();
             resolve({left: grid.left, right: grid.right, top: grid.top,
@@ -313,9 +296,7 @@ test('fits the whole screen and its buttons into every phone window', async () =
           assert.ok(box.button >= 44, where);
         }
       }
-    }
-  } finally {
-    await page.close();
+    }, (tab) => tab.setWindow({width: 360, height: 640, ratio, phone: true})));
   }
 });
 
@@ -362,14 +343,15 @@ describe('the end', () => {
       const shortGame = games.run('short_game');
       const toTheLast = shortGame.steps.slice(0, -2);
       await play(session, games, {...shortGame, steps: toTheLast});
-      assert.equal(await session.page.$eval('#break', (button) => button.hidden), false);
+      assert.equal(await session.evaluate(() => document.getElementById('break').hidden), false);
       await session.typeAhead(
           [{character: 'n'}, {character: 'e'}, {name: 'Enter'}, {name: 'Enter'}]);
       const end = shortGame.steps.at(-1);
       await session.shows(games.rows(end.screen), end.cursor, 'ended');
       await aFramePainted(session);
       await session.shows(games.rows(end.screen), end.cursor, 'ended');
-      const breakShown = await session.page.$eval('#break', (button) => button.checkVisibility());
+      const breakShown = await session.evaluate(
+          () => document.getElementById('break').checkVisibility());
       assert.equal(breakShown, false, 'the Break button is there with nothing to break');
       await session.press({name: 'Enter'});
       await atTheQuestion(session);
@@ -426,7 +408,7 @@ describe('keys handed over one at a time', () => {
   }
 });
 
-// Through Chromium's accessibility tree, as a screen reader gets the page.
+// Through the engine's accessibility tree, as a screen reader gets the page.
 describe('a screen reader', () => {
   const names = (node) => [node.name ?? '', ...(node.children ?? []).flatMap(names)];
   const find = (node, role) => node.role === role ? node
@@ -435,7 +417,7 @@ describe('a screen reader', () => {
   test('is told each line and prompt in a log, and the end', () =>
     withPage(80, async (session) => {
       await play(session, games, games.run('short_game'));
-      const tree = await session.page.accessibility.snapshot({interestingOnly: false});
+      const tree = await session.accessibilityTree();
       const log = find(tree, 'log');
       assert.ok(log, 'no log in the accessibility tree');
       const told = names(log).filter((name) => name !== '');
@@ -480,20 +462,20 @@ describe('a screen reader', () => {
   test('reaches the buttons from the keyboard', () =>
     withPage(80, async (session) => {
       const title = await atTheQuestion(session);
-      await session.page.keyboard.press('Tab');
-      const focused = () => session.page.evaluate(() => document.activeElement.id);
+      await session.pressKey('Tab');
+      const focused = () => session.evaluate(() => document.activeElement.id);
       assert.equal(await focused(), 'break');
-      const tree = await session.page.accessibility.snapshot();
+      const tree = await session.accessibilityTree();
       assert.ok(find(tree, 'button')?.name === 'Break', JSON.stringify(tree));
-      await session.page.keyboard.press('5');
+      await session.pressKey('5');
       assert.notEqual(await focused(), 'break');
       const echo = {row: title.cursor.row, column: title.cursor.column + 1};
       await session.shows(upTo([...games.rows(title.screen).slice(0, 3), '? 5'], echo), echo);
-      await session.page.keyboard.press('Tab');
-      await session.page.keyboard.press('Enter');
+      await session.pressKey('Tab');
+      await session.pressKey('Enter');
       await session.shows(upTo([...games.rows(title.screen).slice(0, 3), '? 5'], echo), echo,
                           'ended');
-      await session.page.keyboard.press('Tab');
+      await session.pressKey('Tab');
       assert.equal(await focused(), 'restart');
     }));
 });
@@ -513,9 +495,9 @@ describe('from disk', () => {
 
   test('the hosted page says in one line what to do', () =>
     withPageAt(fileUrl(path.join(siteFolder, 'index.html')), async (session) => {
-      const notice = await session.page.waitForSelector('#from-disk', {visible: true,
-                                                                      timeout: waitTimeout});
-      const text = await notice.evaluate((element) => element.innerText);
+      await session.waitUntil('no notice is shown',
+                              () => document.getElementById('from-disk')?.checkVisibility());
+      const text = await session.evaluate(() => document.getElementById('from-disk').innerText);
       assert.match(text, /blikotary\.html/);
       assert.equal(text.split('\n').length, 1);
     }));

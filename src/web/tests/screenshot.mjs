@@ -20,11 +20,11 @@ const server = await StaticServer.start(siteFolder);
 const browser = await launchBrowser();
 try {
   const session = await PageSession.open(browser, server.url, 80,
-                                         (page) => page.setViewport({width: 960, height: 600}));
+                                         (tab) => tab.setWindow({width: 960, height: 600}));
   await play(session, games, toTheFourthGuess);
   // The cursor as it stands between blinks.
-  await session.page.addStyleTag({content: '#cursor.off { opacity: 1; }'});
-  await session.page.screenshot({path: picture});
+  await session.tab.page.addStyleTag({content: '#cursor.off { opacity: 1; }'});
+  await session.tab.page.screenshot({path: picture});
   console.log(picture);
 } finally {
   await browser.close();

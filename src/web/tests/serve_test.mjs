@@ -3,9 +3,9 @@
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
 import net from 'node:net';
-import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
+import {test} from './engine.mjs';
 import {siteFolder} from './page_session.mjs';
 
 const serve = fileURLToPath(new URL('../serve.mjs', import.meta.url));

@@ -1,0 +1,50 @@
+// Debian's Chromium, headless, through puppeteer-core over CDP; a screen
+// reader's view is its accessibility tree.
+import puppeteer from 'puppeteer-core';
+
+import {PuppeteerTab} from './puppeteer_tab.mjs';
+
+class ChromiumTab extends PuppeteerTab {
+  // `text` put on the clipboard, then Ctrl+V as a player presses it.
+  async pasteWithKeys(text, origin) {
+    await this.page.browserContext().overridePermissions(
+        origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await this.page.evaluate((copied) => navigator.clipboard.writeText(copied), text);
+    await this.page.keyboard.down('Control');
+    await this.page.keyboard.press('KeyV', {commands: ['paste']});
+    await this.page.keyboard.up('Control');
+  }
+
+  // What a screen reader reaches: the accessibility tree, each node its
+  // role, its name and its children.
+  accessibilityTree() {
+    return this.page.accessibility.snapshot({interestingOnly: false});
+  }
+}
+
+export async function launch() {
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    // Chromium's sandbox cannot start as root, nor in a container without
+    // user namespaces; the only page it opens is our own, from 127.0.0.1.
+    args: ['--no-sandbox'],
+  });
+  return {
+    puppeteer: browser,
+    async newTab() {
+      return new ChromiumTab(await browser.newPage());
+    },
+    // Tabs that share no cache or storage with any other, for the budgets.
+    async newContext() {
+      const context = await browser.createBrowserContext();
+      return {
+        async newTab() {
+          return new ChromiumTab(await context.newPage());
+        },
+        close: () => context.close(),
+      };
+    },
+    close: () => browser.close(),
+  };
+}

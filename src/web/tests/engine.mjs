@@ -1,0 +1,64 @@
+// The engine the page's tests run in (BLIKOTARY_ENGINE: chromium, firefox or
+// webkit), its driver, and the one table of what a driver cannot express:
+// such a test is skipped in that engine by its name, with the reason, here and
+// nowhere else. The tests take `test` and `describe` from here, so that each
+// name in the report carries its engine.
+import * as nodeTest from 'node:test';
+
+export const engineName = process.env.BLIKOTARY_ENGINE ?? 'chromium';
+
+const drivers = {
+  chromium: './chromium_driver.mjs',
+  firefox: './firefox_driver.mjs',
+  webkit: './webkit_driver.mjs',
+};
+if (!(engineName in drivers)) {
+  throw new Error(`BLIKOTARY_ENGINE=${engineName}: the engines are ${Object.keys(drivers)}`);
+}
+
+const noCapsLock = 'its driver has no CapsLock or context-menu key';
+const noInputBox = 'its driver types a phone\'s input-box text one key event per character';
+const noClipboard = 'its driver cannot grant the page the clipboard';
+const noTypingAhead = 'its driver hands the page each key only once it took the one before, ' +
+                      'so no key is typed ahead (X key presses into a headed Firefox: not built yet)';
+// AT-SPI shows a headed Firefox's page (GNOME_ACCESSIBILITY=1) as one empty
+// section: its content is not read from there yet.
+const noAccessibility = 'no reading of its accessibility layer is built yet';
+const cannotExpress = {
+  chromium: {},
+  firefox: {
+    'typed_ahead/space_typed_ahead_ends_the_run': noTypingAhead,
+    'typed_ahead/key_typed_ahead_is_taken_by_the_poll': noTypingAhead,
+    'is not skipped by keys typed ahead of it, and a key after it starts again': noTypingAhead,
+    'leaves the browser the keys the console does not take, and only those': noCapsLock,
+    'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
+    'Ctrl+V': noClipboard,
+    'is told each line and prompt in a log, and the end': noAccessibility,
+    'reaches the buttons from the keyboard': noAccessibility,
+  },
+  webkit: {
+    'leaves the browser the keys the console does not take, and only those': noCapsLock,
+    'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
+    'Ctrl+V': noClipboard,
+  },
+};
+
+function named(define) {
+  return (name, options, body) => {
+    if (typeof options === 'function') {
+      [options, body] = [{}, options];
+    }
+    const skip = cannotExpress[engineName][name];
+    return define(`[${engineName}] ${name}`,
+                  skip ? {...options, skip: `${engineName}: ${skip}`} : options, body);
+  };
+}
+
+export const test = named(nodeTest.test);
+export const describe = named(nodeTest.describe);
+
+// The engine's browser: newTab() and close().
+export async function launchEngine() {
+  const driver = await import(drivers[engineName]);
+  return driver.launch();
+}

@@ -1,0 +1,89 @@
+// PuppeteerTab: one page of a browser puppeteer-core drives (Chromium over
+// CDP, Firefox over WebDriver BiDi), as the engine-neutral tab the page's
+// sessions use: its window, scripts run before the page's own, the page's
+// requests and errors, real key, mouse and touch events.
+const holdBegun = 'blikotary-tests: the main thread is held';
+
+export class PuppeteerTab {
+  constructor(page) {
+    this.page = page;
+    this.requested = [];
+    this.errors = [];
+    // A data: URL (the page's empty icon) is no request; Firefox reports it.
+    page.on('request', (request) => request.url().startsWith('data:') ||
+                                    this.requested.push(request.url()));
+    page.on('pageerror', (error) => this.errors.push(String(error)));
+  }
+
+  // The window's size in CSS pixels, its pixel ratio, and whether it is a
+  // phone's (a touch screen).
+  setWindow({width, height, ratio = 1, phone = false}) {
+    return this.page.setViewport({width, height, deviceScaleFactor: ratio, isMobile: phone,
+                                  hasTouch: phone});
+  }
+
+  addInitScript(script, ...args) {
+    return this.page.evaluateOnNewDocument(script, ...args);
+  }
+
+  goto(url) {
+    return this.page.goto(url);
+  }
+
+  evaluate(script, ...args) {
+    return this.page.evaluate(script, ...args);
+  }
+
+  // Keys by the names puppeteer gives them ('Enter', 'KeyV', 'a').
+  keyDown(name) {
+    return this.page.keyboard.down(name);
+  }
+
+  keyUp(name) {
+    return this.page.keyboard.up(name);
+  }
+
+  sendCharacter(text) {
+    return this.page.keyboard.sendCharacter(text);
+  }
+
+  click(x, y) {
+    return this.page.mouse.click(x, y);
+  }
+
+  tap(x, y) {
+    return this.page.touchscreen.tap(x, y);
+  }
+
+  // Every key sent at once while the page's main thread is held: they wait in
+  // the browser's input queue, as keys typed while a program is busy.
+  async typeAheadWhileBusy(names, holdMilliseconds) {
+    const begun = new Promise((resolve) => {
+      const onConsole = (message) => {
+        if (message.text() === holdBegun) {
+          this.page.off('console', onConsole);
+          resolve();
+        }
+      };
+      this.page.on('console', onConsole);
+    });
+    const held = this.page.evaluate((said, milliseconds) => {
+      console.debug(said);
+      const end = performance.now() + milliseconds;
+      while (performance.now() < end) {
+      }
+    }, holdBegun, holdMilliseconds);
+    await begun;
+    const sent = names.flatMap((name) => [this.page.keyboard.down(name),
+                                          this.page.keyboard.up(name)]);
+    await Promise.all([held, ...sent]);
+  }
+
+  errorsThrown() {
+    return Promise.resolve(this.errors);
+  }
+
+  close() {
+    return this.page.close();
+  }
+}
