@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "console/key_code.h"
-#include "console/number.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "x87/number.h"
 
 namespace console {
 
@@ -22,7 +22,7 @@ class LineInput {
     void start_line();
     // Acts on one key, echoing on `screen`; true when it completed the line.
     bool edit(KeyCode key, Screen& screen);
-    Extended next_number();
+    x87::Extended next_number();
     // May throw std::bad_alloc when there is no room for the text.
     Text next_text();
 

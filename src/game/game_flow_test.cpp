@@ -357,7 +357,7 @@ TEST(Game, BreakAtTheSeedPromptLeavesTheGeneratorAndDiscardsTypedKeys) {
         if (wait == 2) flag = true;
     });
     EXPECT_TRUE(t.ended);
-    EXPECT_EQ(t.generator_state, numbers::RandomGenerator::start_state);
+    EXPECT_EQ(t.generator_state, generator::RandomGenerator::start_state);
     EXPECT_EQ(t.keys_left, 0u) << "a break discards the keys typed ahead";
 }
 
