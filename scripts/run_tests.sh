@@ -125,13 +125,9 @@ ctest_stage() {
 # Each test of the page in headless Chromium is one run, counted from the
 # summary node's test runner ends with.
 browser_stage() {
-    made browser web-test-packages || return
-    made browser games-json || return
-    local log site games
-    log=$(mktemp "${TMPDIR:-/tmp}/blikotary-browser-log.XXXXXX")
-    site="$(cd "$build" && pwd)/web/site"
-    games="$(cd "$build" && pwd)/games/expected_games.json"
-    (cd src/web/tests && BLIKOTARY_SITE="$site" BLIKOTARY_GAMES="$games" node --test --test-reporter=tap) |
+    local log
+    log=$(stage_log browser)
+    "$make" --no-print-directory web-test WEB_WERROR=ON NODE_TEST_FLAGS=--test-reporter=tap 2>&1 |
         tee "$log"
     local browser_passed browser_failed browser_skipped
     browser_passed=$(sed -n 's/^# pass //p' "$log")
@@ -141,7 +137,6 @@ browser_stage() {
     while IFS= read -r name; do
         failed_tests+=("browser: $name")
     done < <(sed -n 's/^ *not ok [0-9]* - //p' "$log")
-    rm -f "$log"
     if [ -z "$browser_passed" ] || [ -z "$browser_failed" ]; then
         record "browser" 0 1 0
         return
@@ -153,7 +148,7 @@ browser_stage() {
 fuzz_stage() {
     local log
     log=$(stage_log fuzz)
-    "$make" --no-print-directory fuzz SECONDS="$fuzz_seconds" 2>&1 | tee "$log"
+    "$make" --no-print-directory fuzz FUZZ_SECONDS="$fuzz_seconds" 2>&1 | tee "$log"
     local summary
     summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
     if [ -z "$summary" ]; then
