@@ -11,12 +11,13 @@
 namespace bench {
 
 enum class BudgetName {
-    start_up,
+    title_shown,
     peak_memory,
     idle,
     echo_bytes,
-    echo_latency,
-    first_echo_latency,
+    warm_echo,
+    first_echo_soon,
+    first_echo_late,
     echo_instructions,
     break_to_exit,
     short_game_bytes,
@@ -36,7 +37,7 @@ struct Budget {
     double limit;
 };
 
-using BudgetTable = std::array<Budget, 16>;
+using BudgetTable = std::array<Budget, 17>;
 
 class Budgets {
   public:

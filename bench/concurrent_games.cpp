@@ -30,10 +30,11 @@ void allow_descriptors_for(int games) {
 
 }  // namespace
 
-ConcurrentFigures run_concurrent_games(const std::string& game, int games, double quiet_seconds) {
+ConcurrentFigures run_concurrent_games(const std::string& program, int games,
+                                       double quiet_seconds) {
     allow_descriptors_for(games);
     e2e::PtyOptions options;
-    options.command = {game};
+    options.command = {program};
     std::vector<std::unique_ptr<e2e::PtySession>> sessions;
     for (int index = 0; index < games; ++index) {
         sessions.push_back(std::make_unique<e2e::PtySession>(options));

@@ -10,12 +10,13 @@ namespace bench {
 
 struct ConcurrentFigures {
     int games = 0;
-    double proportional_kb_per_game = 0;  // PSS of the guardian and the game together
+    double proportional_kb_per_game = 0;  // PSS of all of one game's processes together
     double processes_per_game = 0;
     long wake_ups = 0;  // context switches of all of them during the quiet time
     double quiet_seconds = 0;
 };
 
-ConcurrentFigures run_concurrent_games(const std::string& game, int games, double quiet_seconds);
+// `program` is the game, or a floor program for reference.
+ConcurrentFigures run_concurrent_games(const std::string& program, int games, double quiet_seconds);
 
 }  // namespace bench

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "games/reader/expected_games.h"
 #include "e2e/harness/game_texts.h"
+#include "games/reader/expected_games.h"
 
 namespace bench {
 
@@ -61,7 +61,16 @@ const e2e::Reply& hit() {
 }  // namespace
 
 Script title_script() {
-    return game_script("title", "the title, 0, Break", {last_answer("0", break_key)}, 0);
+    return game_script("title", "the title, idle, 0000, Break", {last_answer("0000", break_key)},
+                       0);
+}
+
+Script start_script() {
+    // Idle before no line: the first key follows the prompt soon.
+    Script start =
+        game_script("start", "the title, 0000 at once, Break", {last_answer("0000", break_key)}, 1);
+    start.first_key_after = std::chrono::milliseconds(50);
+    return start;
 }
 
 Script short_game_script() {

@@ -3,6 +3,7 @@
 // from the sample games of the end-to-end tests.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -31,11 +32,18 @@ struct Script {
     std::vector<Line> lines;
     // The program is left idle at the prompt of this line.
     std::size_t idle_before_line = 0;
+    // Unless it idles there, the first key is typed this long after the
+    // first prompt was shown.
+    std::chrono::milliseconds first_key_after{0};
 };
 
-// The title answered with 0, then the Break key: the floor program's whole
-// work, and the game's part of it.
+// The title answered with four zeros, then the Break key: the floor programs'
+// whole work, and the game's part of it; the first key typed after the
+// program has idled at the prompt.
 Script title_script();
+// The same, the first key typed 50 ms after the prompt was shown and nothing
+// idle: the start, the first key and the Break, quickly.
+Script start_script();
 // The short game: seed 42, secret 918, hit at the fourth attempt, then "ne".
 Script short_game_script();
 // The lost game: seed 42 and fifteen misses, so the last ones scroll, then "ne".

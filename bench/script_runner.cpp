@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -123,15 +124,17 @@ Clock::time_point await_prompt(PtySession& session, const std::string& prompt) {
     return shown;
 }
 
-// The moment the terminal closed, after the last byte of output.
+// The moment every process was gone: the terminal closed, after the last
+// byte of output, and the program started, which waits for its children,
+// has ended.
 Clock::time_point await_end(PtySession& session, RunFigures& figures) {
     const std::optional<e2e::ExitStatus> exit = session.wait_for_exit(timeout);
-    if (!exit || !session.closed_at()) {
+    if (!exit || !session.closed_at() || !session.exited_at()) {
         throw SessionFailed("the program did not end" + within_timeout());
     }
     figures.peak_resident_kb = session.usage_at_exit()->ru_maxrss;
     figures.exit_status = WIFEXITED(exit->status) ? WEXITSTATUS(exit->status) : -1;
-    return *session.closed_at();
+    return std::max(*session.closed_at(), *session.exited_at());
 }
 
 // Types the line and its end key, then waits for the next prompt, or for the
@@ -143,8 +146,10 @@ LineFigures answer_line(PtySession& session, const Line& line, const std::string
     answer.echoes_ms = type_characters(session, line, prompt, figures);
     answer.typed_on_bottom_row = session.screen().cursor().row == bottom_row;
     if (!line.next_prompt) {
-        // The last look at the program's own memory before it ends.
-        figures.own_peak_kb = e2e::sample_process_tree(session.pid()).resident_peak_kb;
+        // The last look at the program's own memory and faults before it ends.
+        const e2e::ProcessSample last = e2e::sample_process_tree(session.pid());
+        figures.own_peak_kb = last.resident_peak_kb;
+        figures.faults_after_start = last.page_faults - figures.start_faults;
     }
     const std::size_t frame_start = session.output().size();
     const auto sent = press(session, line.end_key);
@@ -192,6 +197,12 @@ RunFigures run_script(const Command& command, const Script& script, Clock::durat
     settle(session);
     figures.first_byte_ms = milliseconds(*session.first_output_at() - session.started_at());
     figures.first_prompt_ms = milliseconds(first_prompt - session.started_at());
+    const e2e::ProcessSample started = e2e::sample_process_tree(session.pid());
+    figures.start_faults = started.page_faults;
+    figures.start_cpu_us = static_cast<double>(started.cpu_ns) / 1000;
+    if (script.idle_before_line != 0) {
+        read_during(session, first_prompt + script.first_key_after - Clock::now());
+    }
     std::string prompt = script.first_prompt;
     for (std::size_t index = 0; index < script.lines.size(); ++index) {
         const Line& line = script.lines[index];

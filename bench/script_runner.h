@@ -47,15 +47,19 @@ struct IdleFigures {
     std::size_t bytes = 0;
 };
 
+// Every process of the program counts: the one started and its descendants.
 struct RunFigures {
-    double first_byte_ms = 0;    // spawn -> first byte on the terminal
-    double first_prompt_ms = 0;  // spawn -> the first prompt shown
+    double first_byte_ms = 0;     // spawn -> first byte on the terminal
+    double first_prompt_ms = 0;   // spawn -> the first prompt shown
+    long start_faults = 0;        // page faults up to the first prompt
+    double start_cpu_us = 0;      // CPU time up to the first prompt
+    long faults_after_start = 0;  // page faults from the first prompt to the last key
     std::vector<EchoFigures> echoes;
     std::vector<LineFigures> lines;
     IdleFigures idle;
     std::size_t total_bytes = 0;
     long peak_resident_kb = 0;  // ru_maxrss from wait4()
-    long own_peak_kb = 0;       // VmHWM just before the last key
+    long own_peak_kb = 0;       // the highest VmHWM just before the last key
     int exit_status = -1;       // the exit code, or -1 for a death by signal
     int unknown_sequences = 0;  // what the terminal did not know
 };

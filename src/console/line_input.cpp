@@ -65,6 +65,10 @@ bool LineInput::edit(KeyCode key, Screen& screen) {
     return false;
 }
 
+bool LineInput::acts_on(KeyCode key) {
+    return action_for(key) != EditAction::ignore;
+}
+
 void LineInput::append(std::uint8_t character, Screen& screen) {
     if (m_length == max_line_length) {
         return;

@@ -22,6 +22,8 @@ class LineInput {
     void start_line();
     // Acts on one key, echoing on `screen`; true when it completed the line.
     bool edit(KeyCode key, Screen& screen);
+    // Whether `edit` does anything with `key`: the others leave no trace.
+    static bool acts_on(KeyCode key);
     x87::Extended next_number();
     // May throw std::bad_alloc when there is no room for the text.
     Text next_text();

@@ -126,12 +126,24 @@ TEST_F(LineInputTest, EraseAtColumnOneRemovesTheCharacterAtTheEndOfTheRowAbove) 
     EXPECT_EQ(console.line(), std::string(78, 'x') + "y");
 }
 
+// Right arrow, Delete, F1, Tab, Ctrl+C, Ctrl+J, Ctrl+Backspace, a character
+// beyond ASCII, Ctrl+A, Ctrl+left arrow.
+constexpr KeyCode keys_without_effect[] = {
+    right_arrow,
+    delete_key,
+    KeyCode::extended(59),
+    KeyCode::of_character(9),
+    KeyCode::of_character(3),
+    KeyCode::of_character(10),
+    KeyCode::of_character(127),
+    KeyCode::of_character(200),
+    KeyCode::of_character(1),
+    pc_key::left.with(Modifier::ctrl),
+};
+
 TEST_F(LineInputTest, OtherKeysLeaveNoTrace) {
     source.type("5");
-    for (const KeyCode key :
-         {right_arrow, delete_key, KeyCode::extended(59), KeyCode::of_character(9),
-          KeyCode::of_character(3), KeyCode::of_character(10), KeyCode::of_character(127),
-          KeyCode::of_character(200), KeyCode::of_character(1)}) {
+    for (const KeyCode key : keys_without_effect) {
         source.press(key);
     }
     source.type("\r");
@@ -139,6 +151,19 @@ TEST_F(LineInputTest, OtherKeysLeaveNoTrace) {
     EXPECT_EQ(console.line(), "5");
     EXPECT_EQ(row(1), "5");
     EXPECT_EQ(screen.cursor(), (Position{1, 2}));
+}
+
+// What the page leaves to the browser: the keys the editor does nothing with.
+TEST(LineInputKeys, ActsOnTheEditingKeysAndThePrintableOnesOnly) {
+    for (const KeyCode key :
+         {KeyCode::of_character(' '), KeyCode::of_character('~'), KeyCode::of_character('5'),
+          left_arrow, pc_key::left.with(Modifier::shift), backspace, escape,
+          KeyCode::of_character(13)}) {
+        EXPECT_TRUE(LineInput::acts_on(key)) << int{key.character} << "/" << int{key.scan};
+    }
+    for (const KeyCode key : keys_without_effect) {
+        EXPECT_FALSE(LineInput::acts_on(key)) << int{key.character} << "/" << int{key.scan};
+    }
 }
 
 TEST_F(LineInputTest, CursorShowsOnlyWhileAKeyIsAwaited) {

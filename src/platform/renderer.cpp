@@ -23,22 +23,35 @@ constexpr int erase_threshold = 3;
 // segment over ssh), and is drawn at once. A longer one may be drawn piece by
 // piece, so a shown cursor is hidden while it is, and never runs along rows.
 constexpr std::size_t drawn_at_once = 512;
-// Frames start out with room for a full repaint, so drawing one never grows them.
-constexpr std::size_t frame_capacity = 4096;
+// A frame's buffers get room for a full repaint when first drawn on, so that
+// drawing never grows them, and no more: every page the first frame touches
+// is a fault before the title shows, and a game waiting at its prompt keeps
+// them all. A repaint writes each row's cells at most once (a move over cells
+// shown right is never longer than rewriting them), one cursor position and
+// one erase per row, and a few sequences of its own.
+constexpr std::size_t row_sequences = 16;
+constexpr std::size_t frame_sequences = 64;
+
+void make_room(std::string& buffer, std::size_t capacity) {
+    if (buffer.capacity() < capacity) {
+        buffer.reserve(capacity);
+    }
+}
 
 }  // namespace
 
 Renderer::Renderer(int width) : m_width(width) {}
 
-// At the first frame rather than at construction: the guardian is forked in
-// between, and every page touched before the fork and written after it costs
-// a copy in each process.
-void Renderer::reserve_frames() {
-    for (std::string* buffer :
-         {&m_shown, &m_update_bytes, &m_scroll_glyphs, &m_scroll_bytes, &m_repaint_glyphs,
-          &m_repaint_bytes}) {
-        buffer->reserve(frame_capacity);
-    }
+// Room is made at the first frame rather than at construction: the guardian
+// is forked in between, and every page touched before the fork and written
+// after it costs a copy in each process.
+void Renderer::make_cells_room(std::string& cells) const {
+    make_room(cells, static_cast<std::size_t>(Screen::rows * m_width));
+}
+
+void Renderer::make_bytes_room(std::string& bytes) const {
+    make_room(bytes, static_cast<std::size_t>(Screen::rows * m_width) +
+                         Screen::rows * row_sequences + frame_sequences);
 }
 
 std::string Renderer::notice(int width) {
@@ -52,9 +65,6 @@ void Renderer::invalidate() {
 }
 
 void Renderer::render(const Screen& screen, TerminalSize size, std::string& out) {
-    if (m_shown.capacity() < frame_capacity) {
-        reserve_frames();
-    }
     if (size != m_size) {
         m_size = size;
         invalidate();
@@ -110,9 +120,12 @@ void Renderer::render_screen(const Screen& screen, std::string& out) {
             scrolled > 0 && scrolled < static_cast<std::uint64_t>(Screen::window_rows);
         if (scroll_built) {
             // From the cells shown before the update changes them.
+            make_cells_room(scroll.glyphs);
+            make_bytes_room(scroll.bytes);
             scroll.glyphs = m_shown;
             scroll_then_update(scroll, screen, static_cast<int>(scrolled));
         }
+        make_bytes_room(update.bytes);
         update.bytes.clear();
         paint(update, screen, Rows::changed);
         best = scroll_built && scroll.bytes.size() < update.bytes.size() ? &scroll : &update;
@@ -196,6 +209,8 @@ void Renderer::append_plain_lines(const Screen& screen, std::string& out) {
 }
 
 void Renderer::repaint(Frame& frame, const Screen& screen) const {
+    make_cells_room(frame.glyphs);
+    make_bytes_room(frame.bytes);
     frame.bytes.assign(Ecma48::erase_display);
     frame.glyphs.assign(static_cast<std::size_t>(drawn_rows(m_size) * m_width), blank);
     paint(frame, screen, Rows::all);

@@ -57,7 +57,9 @@ class Renderer {
     };
     enum class Rows { changed, all };
 
-    void reserve_frames();
+    // Room for a full frame's cells, or bytes, once a buffer is first drawn on.
+    void make_cells_room(std::string& cells) const;
+    void make_bytes_room(std::string& bytes) const;
     // Appends what every frame after unknown state needs first.
     void prepare(const console::Screen& screen, std::string& out);
     void render_screen(const console::Screen& screen, std::string& out);

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "console/line_input.h"
+
 namespace {
 
 EM_JS(void, page_open, (int width), { blikotaryPage.open(width); });
@@ -44,6 +46,12 @@ Taken Page::receive(const KeyEvent& event) {
         case KeyMeaning::none:
             return Taken::no;
         case KeyMeaning::key:
+            // The poll gives only a space an effect, and the line editor takes
+            // a space: a key the editor ignores has none at any prompt, so it
+            // keeps the browser's (reload, zoom, tabs, the address bar).
+            if (!console::LineInput::acts_on(key.key)) {
+                return Taken::no;
+            }
             if (m_key_count < queued_keys) {
                 m_keys[(m_first + m_key_count++) % queued_keys] = key.key;
             }

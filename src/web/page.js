@@ -9,13 +9,19 @@ var blikotaryPage = (function () {
   // 80 columns are readable when the 80 x 25 grid, fitted to the window, gets
   // a font of at least this many CSS pixels; below it the 40-column screen.
   var READABLE_FONT_PX = 10;
-  // The natural size of the grid is measured at this font size.
+  // The grid is first laid out at this font size, then at the size that fits.
   var PROBE_FONT_PX = 100;
   // The PC's cursor blinks once in sixteen frames of its 60 Hz display: on for
   // eight, off for eight.
   var BLINK_MS = 8000 / 60;
   // The live region keeps the lines a screen reader may still be reading.
   var SPOKEN_LINES = 50;
+  // A key event handled within this time of its typing came while the page
+  // was free; a later one was held up behind a busy page.
+  var ON_TIME_MS = 10;
+  // Longer than a browser takes to hand over the next of the key events it
+  // held while the page was busy (WebKitGTK: 1-4 ms here, 20-40 ms seen).
+  var HANDOVER_MS = 60;
 
   var body = document.body;
   var display = document.getElementById('display');
@@ -42,7 +48,8 @@ var blikotaryPage = (function () {
   // given back to the next run.
   var runEnded = {};
   var runStack = 0;
-  // When the end was shown: only a key pressed after it starts a new run.
+  // When the end's first frame was painted: only a key pressed after it starts
+  // a new run.
   var endShownAt = 0;
   // Text pasted or typed into the input box, typed as the run takes it.
   var typed = '';
@@ -51,37 +58,55 @@ var blikotaryPage = (function () {
   var blinking = null;
   // The times of the key events taken since the last present.
   var pendingStamps = [];
+  // When the last key event or paste was typed, null for keys typed before
+  // the program had loaded.
+  var lastKeyStamp = null;
 
   function setState(state) {
     body.dataset.state = state;
   }
 
-  // The size of one cell per CSS pixel of font, and the controls' height,
-  // which their style fixes whatever they show: measured once, right after the
-  // script has set the program compiling, so that no run forces a layout to
-  // fit the grid. The probe sits in a box of no size, so that it never widens
-  // the page.
-  var cell = null;
+  // The grid is fitted on a copy of it out of sight: 25 rows, the first one
+  // `count` cells wide, at the font size tried. Engines lay text out
+  // differently at each size (WebKit rounds each glyph's advance to a whole
+  // pixel, Firefox each row's height to its own units), so the size is tried
+  // and corrected on the laid-out copy, never extrapolated. Its box has no
+  // size, so that it never widens the page. Measured only when the room or
+  // the width changed: at a run's start and at a resize, never in a frame.
+  var probeHolder = document.createElement('div');
+  probeHolder.className = 'probe-holder';
+  var probe = document.createElement('div');
+  probe.className = 'probe';
+  for (var i = 0; i < ROWS; i++) {
+    var probeRow = document.createElement('div');
+    probeRow.className = 'row';
+    probe.appendChild(probeRow);
+  }
+  probeHolder.appendChild(probe);
+  display.appendChild(probeHolder);
+
+  function gridAt(size, count) {
+    probe.style.fontSize = size + 'px';
+    probe.firstChild.textContent = ' '.repeat(count);
+    return probe.getBoundingClientRect();
+  }
+
+  // The grid's size per CSS pixel of font (its width per cell), from its copy
+  // at a large size; the controls' height, which their style fixes whatever
+  // they show; and the window's room for the grid: read once, right after the
+  // script has set the program compiling, and the room again at every resize.
+  var perPixel = null;
   var controlsHeight = 0;
-  // The window's room for the grid, read with the cell and again at every
-  // resize: a run fitting its grid reads it without forcing a layout.
   var space = null;
+  // The last size fitted, for the room and the width it was fitted to.
+  var fitted = {space: null, count: 0, size: 0};
 
   function measure() {
-    if (cell) {
+    if (perPixel) {
       return;
     }
-    var holder = document.createElement('div');
-    holder.className = 'probe-holder';
-    var probe = document.createElement('div');
-    probe.className = 'probe';
-    probe.style.fontSize = PROBE_FONT_PX + 'px';
-    probe.textContent = ' '.repeat(80);
-    holder.appendChild(probe);
-    display.appendChild(holder);
-    var box = probe.getBoundingClientRect();
-    display.removeChild(holder);
-    cell = {width: box.width / 80 / PROBE_FONT_PX, height: box.height / PROBE_FONT_PX};
+    var grid = gridAt(PROBE_FONT_PX, 80);
+    perPixel = {cellWidth: grid.width / 80 / PROBE_FONT_PX, height: grid.height / PROBE_FONT_PX};
     controlsHeight = controls.getBoundingClientRect().height;
     space = room();
   }
@@ -96,9 +121,26 @@ var blikotaryPage = (function () {
     return {width: width, height: Math.max(height - controlsHeight, 1)};
   }
 
+  // From the size the large copy gives, a correction or two reach a size that
+  // fits: each shrinks it by what the copy laid out at the last one overflows.
+  var FIT_TRIES = 6;
+
   function fittedFont(count) {
     measure();
-    return Math.min(space.width / (cell.width * count), space.height / (cell.height * ROWS));
+    if (fitted.space === space && fitted.count === count) {
+      return fitted.size;
+    }
+    var size = Math.min(space.width / (perPixel.cellWidth * count), space.height / perPixel.height);
+    for (var i = 0; i < FIT_TRIES; i++) {
+      var grid = gridAt(size, count);
+      var scale = Math.min(space.width / grid.width, space.height / grid.height);
+      if (scale >= 1) {
+        break;
+      }
+      size *= scale;
+    }
+    fitted = {space: space, count: count, size: size};
+    return size;
   }
 
   function fit() {
@@ -108,7 +150,7 @@ var blikotaryPage = (function () {
   }
 
   function resized() {
-    if (cell) {
+    if (perPixel) {
       space = room();
     }
     fit();
@@ -222,19 +264,65 @@ var blikotaryPage = (function () {
     }
   }
 
-  // One turn of the event loop: key events the browser already holds reach
-  // the run's queue before the run looks at it, as typed-ahead keys already
-  // wait in a terminal. A message is the quickest turn that is not a timer.
+  // When the key of `event` was typed, on the page's clock. An engine may
+  // stamp its events on a clock of its own (WebKitGTK's is the X server's,
+  // seconds off the page's): the two clocks' difference is that of the event
+  // handled soonest after its stamp, which came while the page was free.
+  var clockOffset = Infinity;
+
+  function whenTyped(event) {
+    clockOffset = Math.min(clockOffset, performance.now() - event.timeStamp);
+    return event.timeStamp + clockOffset;
+  }
+
+  // The poll's turn of the event loop: key events typed before it reach the
+  // run's queue first, as typed-ahead keys already wait in a terminal. When
+  // the run's last key came on time, the browser holds no older one, and one
+  // turn lets in what it does hold: a message is the quickest turn that is
+  // not a timer. When it came late, the page was busy and keys typed
+  // meanwhile may still be on their way (WebKit hands them over one at a
+  // time, each when the last was handled): the poll waits until a key typed
+  // after it began shows that all before it are in, or until none has come
+  // for longer than the browser takes to hand over the next.
   var turns = new MessageChannel();
-  turns.port1.onmessage = function () {
-    var wakeUp = turnTaken;
-    turnTaken = null;
-    resume(wakeUp);
-  };
+  turns.port1.onmessage = endTurn;
+  var pollStartedAt = 0;
+  var quiet = null;
 
   function letEventsIn(wakeUp) {
     turnTaken = wakeUp;
-    turns.port2.postMessage(null);
+    pollStartedAt = performance.now();
+    if (lastKeyStamp !== null && pollStartedAt - lastKeyStamp <= ON_TIME_MS) {
+      turns.port2.postMessage(null);
+    } else {
+      quiet = setTimeout(endTurn, HANDOVER_MS);
+    }
+  }
+
+  function endTurn() {
+    if (turnTaken === null) {
+      return;
+    }
+    clearTimeout(quiet);
+    quiet = null;
+    var wakeUp = turnTaken;
+    turnTaken = null;
+    resume(wakeUp);
+  }
+
+  // A key event or a paste while the poll takes its turn: one typed after the
+  // poll began is the line editor's, and every key before it is in.
+  function arrivedAtThePoll(stamp) {
+    lastKeyStamp = stamp;
+    if (turnTaken === null) {
+      return;
+    }
+    if (stamp !== null && stamp >= pollStartedAt) {
+      endTurn();
+    } else if (quiet !== null) {
+      clearTimeout(quiet);
+      quiet = setTimeout(endTurn, HANDOVER_MS);
+    }
   }
 
   function endedRun() {
@@ -246,8 +334,22 @@ var blikotaryPage = (function () {
     say('The program has ended.');
     accepting = false;
     discardTyped();
-    endShownAt = performance.now();
-    restartable = true;
+    afterPaint(function (paintedAt) {
+      endShownAt = paintedAt;
+      restartable = true;
+    });
+  }
+
+  // Calls `then` with the time right after the next frame was painted: the
+  // frame callback comes before the paint, a message posted from it after.
+  var painted = new MessageChannel();
+  function afterPaint(then) {
+    requestAnimationFrame(function () {
+      painted.port1.onmessage = function () {
+        then(performance.now());
+      };
+      painted.port2.postMessage(null);
+    });
   }
 
   // A key pressed before the end was shown was typed for the run that ended.
@@ -279,6 +381,10 @@ var blikotaryPage = (function () {
     }
     if (name.length + place.length > namesSize || /[^\x20-\x7e]/.test(name + place)) {
       return false;
+    }
+    arrivedAtThePoll(stamp);
+    if (!accepting) {
+      return false;  // the poll it let in ended the run
     }
     writeName(name, 0);
     writeName(place, name.length);
@@ -312,6 +418,12 @@ var blikotaryPage = (function () {
   function type(text, stamp) {
     if (body.dataset.state === 'ended' || text === '') {
       return;
+    }
+    if (accepting) {
+      arrivedAtThePoll(stamp);
+      if (!accepting) {
+        return;  // the poll it let in ended the run
+      }
     }
     typed = typed.slice(typedAt) + text;
     typedAt = 0;
@@ -359,20 +471,11 @@ var blikotaryPage = (function () {
     return document.activeElement instanceof HTMLButtonElement;
   }
 
-  // Keys the browser keeps: shortcuts with the system key; copying a
-  // selection (Ctrl+C, Ctrl+Insert), which on the PC would type a key; pasting
-  // (Ctrl+V, Shift+Insert), which comes back as a paste event; Tab, which
-  // reaches the buttons; and Enter and Space on a button, which press it.
+  // Keys the browser keeps though the console would take them: shortcuts with
+  // the system key, and Enter and Space on a button, which press it. The
+  // console itself leaves the browser every key it has no use for.
   function browsersKey(event) {
-    if (event.metaKey) {
-      return true;
-    }
-    var copy = event.ctrlKey && (event.code === 'KeyC' || event.key === 'Insert');
-    var paste = (event.ctrlKey && !event.altKey && event.code === 'KeyV') ||
-                (event.shiftKey && event.key === 'Insert');
-    var tab = event.key === 'Tab' && !event.ctrlKey && !event.altKey;
-    var press = onButton() && (event.key === 'Enter' || event.key === ' ');
-    return (copy && selectionShown()) || paste || tab || press;
+    return event.metaKey || (onButton() && (event.key === 'Enter' || event.key === ' '));
   }
 
   function modifiersOf(event, character) {
@@ -388,7 +491,7 @@ var blikotaryPage = (function () {
     if (body.dataset.state === 'ended') {
       if (event.key === 'Enter' && !onButton()) {
         event.preventDefault();
-        startAgain(event.timeStamp);
+        startAgain(whenTyped(event));
       }
       return;
     }
@@ -401,7 +504,7 @@ var blikotaryPage = (function () {
     var characters = Array.from(event.key);
     var character = characters.length === 1 ? event.key.codePointAt(0) : 0;
     var name = character ? '' : event.key;
-    if (send(name, character, event.code, modifiersOf(event, character), event.timeStamp)) {
+    if (send(name, character, event.code, modifiersOf(event, character), whenTyped(event))) {
       event.preventDefault();
       // Typing for the game leaves the buttons, for the grid: the next Tab
       // reaches them again.
@@ -413,7 +516,7 @@ var blikotaryPage = (function () {
 
   function onPaste(event) {
     event.preventDefault();
-    type(event.clipboardData.getData('text/plain'), event.timeStamp);
+    type(event.clipboardData.getData('text/plain'), whenTyped(event));
   }
 
   // Text from the input element (touch keyboards, composed characters, its
@@ -438,11 +541,11 @@ var blikotaryPage = (function () {
     event.preventDefault();
     if (body.dataset.state === 'ended') {
       if (name === 'Enter') {
-        startAgain(event.timeStamp);
+        startAgain(whenTyped(event));
       }
       return;
     }
-    send(name, 0, '', 0, event.timeStamp);
+    send(name, 0, '', 0, whenTyped(event));
   }
 
   document.addEventListener('keydown', onKeyDown);
@@ -450,11 +553,11 @@ var blikotaryPage = (function () {
   keyboard.addEventListener('beforeinput', onBeforeInput);
   keyboard.addEventListener('input', function (event) {
     if (!event.isComposing) {
-      takeTyped(event.timeStamp);
+      takeTyped(whenTyped(event));
     }
   });
   keyboard.addEventListener('compositionend', function (event) {
-    takeTyped(event.timeStamp);
+    takeTyped(whenTyped(event));
   });
   // A tap on the grid brings up a touch screen's keyboard; a drag that
   // selects text is left alone.
@@ -465,7 +568,7 @@ var blikotaryPage = (function () {
   });
   breakButton.addEventListener('click', requestBreak);
   restartButton.addEventListener('click', function (event) {
-    startAgain(event.timeStamp);
+    startAgain(whenTyped(event));
   });
   window.addEventListener('resize', resized);
   if (window.visualViewport) {

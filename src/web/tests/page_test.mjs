@@ -13,6 +13,8 @@ import {ExpectedGames, upTo} from './expected_games.mjs';
 import {
   breakWays, launchBrowser, PageSession, play, siteFolder, waitTimeout,
 } from './page_session.mjs';
+import {handOver, pressAtTheEnd, stampAhead} from './key_handover.mjs';
+import {layout, outsideTheWindow, setWindow} from './window_layout.mjs';
 import {StaticServer} from '../static_server.mjs';
 
 const games = new ExpectedGames();
@@ -44,6 +46,13 @@ async function withPageAt(url, body, width = 80, prepare = undefined) {
 
 function withPage(width, body, prepare = undefined) {
   return withPageAt(server.url, body, width, prepare);
+}
+
+// Resolves once a frame was painted since the call: the next frame has begun.
+async function aFramePainted(session) {
+  for (let frame = 0; frame < 2; ++frame) {
+    await session.page.evaluate(() => new Promise(requestAnimationFrame));
+  }
 }
 
 const usesBreak = (run) => run.steps.some((step) => step.keys?.some((key) => key.name === 'Break'));
@@ -89,6 +98,7 @@ describe('the page', () => {
       await play(session, games, shortGame);
       await session.click('#restart');
       await play(session, games, shortGame);
+      await aFramePainted(session);
       await session.press({name: 'Enter'});
       await play(session, games, games.run('instructions'));
     }));
@@ -166,20 +176,36 @@ const machineState = (session) => session.page.evaluate(() => ({
 
 describe('the keys', () => {
   // Whether the page left each key's default to the browser, seen after every
-  // handler of the page ran.
+  // handler of the page ran; the test then keeps the browser from acting on
+  // it, so that the page stays. A key the console gives no effect at any
+  // prompt is the browser's; the line editor's keys and the break are the
+  // game's.
   test('leaves the browser the keys the console does not take, and only those', () =>
     withPage(80, async (session) => {
       const title = await atTheQuestion(session);
       await session.page.evaluate(() => {
         window.defaults = [];
-        window.addEventListener('keydown', (event) => event.key !== 'Control' && window.defaults.push(
-            `${event.ctrlKey ? 'Control+' : ''}${event.code} ${event.defaultPrevented ? 'taken' : 'left'}`));
+        window.addEventListener('keydown', (event) => {
+          if (event.key !== 'Control') {
+            window.defaults.push(`${event.ctrlKey ? 'Control+' : ''}${event.code} ` +
+                                 (event.defaultPrevented ? 'taken' : 'left'));
+          }
+          event.preventDefault();
+        });
       });
       const cases = [
-        // Ctrl+- stays the PC's code 31.
-        ['Control', 'Equal', 'left'], ['Control', 'Digit0', 'left'], ['Control', 'Minus', 'taken'],
-        [null, 'CapsLock', 'left'], [null, 'ContextMenu', 'left'], ['Control', 'KeyV', 'left'],
-        [null, 'Digit5', 'taken'], [null, 'Backspace', 'taken'], ['Control', 'KeyA', 'taken'],
+        ['Control', 'Equal', 'left'], ['Control', 'Digit0', 'left'], ['Control', 'Minus', 'left'],
+        [null, 'F5', 'left'], ['Control', 'KeyR', 'left'], ['Control', 'KeyL', 'left'],
+        ['Control', 'KeyT', 'left'], ['Control', 'KeyW', 'left'], ['Control', 'Tab', 'left'],
+        [null, 'F12', 'left'], ['Control', 'KeyA', 'left'], [null, 'F1', 'left'],
+        [null, 'ArrowUp', 'left'], ['Control', 'ArrowLeft', 'left'], [null, 'CapsLock', 'left'],
+        [null, 'ContextMenu', 'left'], ['Control', 'KeyV', 'left'],
+        // The line editor's: typing, Backspace and Ctrl+H, the left arrow, Escape.
+        [null, 'Digit5', 'taken'], [null, 'Backspace', 'taken'], [null, 'Digit5', 'taken'],
+        ['Control', 'KeyH', 'taken'], [null, 'Digit5', 'taken'], [null, 'ArrowLeft', 'taken'],
+        [null, 'Digit5', 'taken'], [null, 'Escape', 'taken'],
+        // The break, last: it ends the run.
+        ['Control', 'Backslash', 'taken'],
       ];
       for (const [modifier, code] of cases) {
         if (modifier) {
@@ -193,7 +219,7 @@ describe('the keys', () => {
       const seen = await session.page.evaluate(() => window.defaults);
       assert.deepEqual(seen, cases.map(([modifier, code, kept]) =>
         `${modifier ? 'Control+' : ''}${code} ${kept}`));
-      await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
+      await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor, 'ended');
     }));
 
   // Keys the line editor ignores, then an answer: the game goes on as ever.
@@ -293,6 +319,41 @@ test('fits the whole screen and its buttons into every phone window', async () =
   }
 });
 
+// Every run starts at its window's size: phones, tablets and desktops, upright
+// and sideways, at each pixel ratio, then with a touch keyboard open (the
+// window a third lower). The sizes where WebKit's per-size rounding of glyph
+// advances and Firefox's of row heights made a grid fitted by extrapolation
+// overflow are among them.
+test('fits the whole screen and its buttons into every window from 320x480 to 2560x1440',
+     () => withPage(80, async (session) => {
+       const sizes = [[320, 480], [360, 640], [375, 667], [390, 844], [412, 915], [430, 932],
+                      [600, 900], [700, 500], [768, 1024], [1100, 880], [1280, 720],
+                      [1366, 768], [1440, 900], [1920, 1080], [2560, 1440]];
+       const faults = [];
+       for (const ratio of [1, 2, 3]) {
+         for (const [long, short] of sizes) {
+           for (const [width, height] of [[long, short], [short, long]]) {
+             await setWindow(session, width, height, ratio);
+             await session.page.goto(server.url);
+             await session.page.waitForFunction(() => document.body.dataset.state === 'waiting',
+                                                {timeout: waitTimeout});
+             const keyboardOpen = Math.round(height * 2 / 3);
+             for (const windowHeight of [height, keyboardOpen]) {
+               if (windowHeight !== height) {
+                 await setWindow(session, width, windowHeight, ratio);
+               }
+               const box = await layout(session);
+               for (const fault of outsideTheWindow(box)) {
+                 faults.push(`${width}x${windowHeight} at ${ratio}x, ${box.columns} columns: ` +
+                             fault);
+               }
+             }
+           }
+         }
+       }
+       assert.deepEqual(faults, []);
+     }));
+
 describe('the end', () => {
   // The answer and two Enters in one burst: the first ends the run, the
   // second was typed before the end was shown.
@@ -306,13 +367,63 @@ describe('the end', () => {
           [{character: 'n'}, {character: 'e'}, {name: 'Enter'}, {name: 'Enter'}]);
       const end = shortGame.steps.at(-1);
       await session.shows(games.rows(end.screen), end.cursor, 'ended');
-      await session.page.evaluate(() => new Promise(requestAnimationFrame));
+      await aFramePainted(session);
       await session.shows(games.rows(end.screen), end.cursor, 'ended');
       const breakShown = await session.page.$eval('#break', (button) => button.checkVisibility());
       assert.equal(breakShown, false, 'the Break button is there with nothing to break');
       await session.press({name: 'Enter'});
       await atTheQuestion(session);
     }));
+
+  // The Enter comes in the same task as the end, as Chromium gave it 2.6-8 ms
+  // after the end's text with no frame between: the end was never shown.
+  test('is not skipped by a key that comes before its first frame', () =>
+    withPage(80, async (session) => {
+      const shortGame = games.run('short_game');
+      await play(session, games, {...shortGame, steps: shortGame.steps.slice(0, -2)});
+      await pressAtTheEnd(session, {name: 'Enter'});
+      await session.type([{character: 'n'}, {character: 'e'}, {name: 'Enter'}]);
+      const end = shortGame.steps.at(-1);
+      await aFramePainted(session);
+      await session.shows(games.rows(end.screen), end.cursor, 'ended');
+      await session.press({name: 'Enter'});
+      await atTheQuestion(session);
+    }));
+});
+
+// Keys handed over one at a time after a busy page, as WebKit hands them:
+// each stamped when typed, the next 35 ms after the last. The poll takes those
+// typed before it, and keys typed before the end never start a run; so too
+// when the events are stamped on a clock 3 s ahead of the page's.
+describe('keys handed over one at a time', () => {
+  const runUntil = (run, kind) => run.steps.findIndex((step) => step.kind === kind);
+  for (const ahead of [0, 3000]) {
+    const clock = ahead ? ', stamped 3 s ahead' : '';
+    const stamped = (page) => stampAhead(page, ahead);
+    for (const name of ['space_typed_ahead_ends_the_run',
+                        'key_typed_ahead_is_taken_by_the_poll']) {
+      test(`${name}${clock}`, () => withPage(80, async (session) => {
+        const run = games.run(name);
+        const typedAhead = runUntil(run, 'ahead');
+        await play(session, games, {...run, steps: run.steps.slice(0, typedAhead)});
+        await handOver(session, run.steps[typedAhead].keys);
+        await play(session, games, {...run, steps: run.steps.slice(typedAhead + 1)});
+      }, stamped));
+    }
+
+    test(`after a win, "ne" and two Enters end the run and start none${clock}`, () =>
+      withPage(80, async (session) => {
+        const shortGame = games.run('short_game');
+        await play(session, games, {...shortGame, steps: shortGame.steps.slice(0, -2)});
+        await handOver(session, [{character: 'n'}, {character: 'e'}, {name: 'Enter'},
+                                 {name: 'Enter'}]);
+        const end = shortGame.steps.at(-1);
+        await aFramePainted(session);
+        await session.shows(games.rows(end.screen), end.cursor, 'ended');
+        await session.press({name: 'Enter'});
+        await atTheQuestion(session);
+      }, stamped));
+  }
 });
 
 // Through Chromium's accessibility tree, as a screen reader gets the page.
@@ -334,6 +445,34 @@ describe('a screen reader', () => {
         assert.ok(told.includes(line), `not told "${line}"; told:\n${told.join('\n')}`);
       }
       assert.equal(told.at(-1), 'The program has ended.');
+    }));
+
+  // The grid is for the eyes: a reader moving through the page meets each line
+  // once, in the log, and no row of blanks. Each line is told once as it is
+  // completed; a prompt once each time the editor waits behind it.
+  test('hears each line once: the grid is not in the accessibility tree', () =>
+    withPage(80, async (session) => {
+      const shortGame = games.run('short_game');
+      await play(session, games, shortGame);
+      const tree = await session.page.accessibility.snapshot({interestingOnly: false});
+      const log = find(tree, 'log');
+      const outside = (node) => node === log ? []
+        : [node.name ?? '', ...(node.children ?? []).flatMap(outside)];
+      const rows = games.rows('short_game').map((row) => row.trimEnd());
+      const heardOutside = outside(tree).filter((name) => name !== '' &&
+          (name.trim() === '' || rows.some((row) => row !== '' && name.includes(row))));
+      assert.deepEqual(heardOutside, [], 'the grid is heard beside the log');
+      // A line is its element and its text in the tree: the text is heard.
+      const texts = (node) => [...(node.role === 'StaticText' ? [node.name] : []),
+                               ...(node.children ?? []).flatMap(texts)];
+      const told = texts(log);
+      const times = (line) => told.filter((name) => name === line).length;
+      for (const [line, count] of [['Tvuj odhad = ? 500', 1], ['*', 1], ['Tvuj odhad = ?', 4],
+                                   ['O.K. myslim si cislo.Muzes zacit hadat.', 1],
+                                   ['The program has ended.', 1]]) {
+        assert.equal(times(line), count,
+                     `"${line}" told ${times(line)} times:\n${told.join('\n')}`);
+      }
     }));
 
   // Tab reaches the Break button, which the game never needs; Enter there

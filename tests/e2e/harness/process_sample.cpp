@@ -45,13 +45,18 @@ void read_stat(pid_t pid, ProcessSample& sample) {
     std::istringstream fields(stat.substr(name_end + 2));
     const std::vector<std::string> after_name{std::istream_iterator<std::string>(fields),
                                               std::istream_iterator<std::string>()};
-    // Field 3 is the state, 14 and 15 are utime and stime.
+    // Field 3 is the state, 10 and 12 minflt and majflt, 14 and 15 utime
+    // and stime.
     constexpr std::size_t state = 0;
+    constexpr std::size_t minor_faults = 7;
+    constexpr std::size_t major_faults = 9;
     constexpr std::size_t utime = 11;
     constexpr std::size_t stime = 12;
     if (after_name.size() > stime) {
         sample.state = after_name[state].front();
         sample.cpu_ticks = std::stol(after_name[utime]) + std::stol(after_name[stime]);
+        sample.page_faults =
+            std::stol(after_name[minor_faults]) + std::stol(after_name[major_faults]);
     }
 }
 
@@ -105,6 +110,7 @@ ProcessSample sample_process_tree(pid_t root) {
         whole.cpu_ticks += part.cpu_ticks;
         whole.cpu_ns += part.cpu_ns;
         whole.context_switches += part.context_switches;
+        whole.page_faults += part.page_faults;
         whole.resident_kb += part.resident_kb;
         whole.anonymous_kb += part.anonymous_kb;
         whole.resident_peak_kb = std::max(whole.resident_peak_kb, part.resident_peak_kb);

@@ -1,5 +1,6 @@
 // ProcessSample: what /proc tells about a running child: CPU time in clock
-// ticks and in nanoseconds, context switches (its wake-ups), memory, state;
+// ticks and in nanoseconds, context switches (its wake-ups), page faults,
+// memory, state;
 // and the little more that tests ask of /proc and of the children reaped.
 #pragma once
 
@@ -17,6 +18,7 @@ struct ProcessSample {
     long cpu_ticks = 0;         // utime + stime
     std::uint64_t cpu_ns = 0;   // time on a CPU, from /proc/<pid>/schedstat
     long context_switches = 0;  // voluntary + nonvoluntary
+    long page_faults = 0;       // minor + major, since the process began
     long resident_kb = 0;       // VmRSS
     long anonymous_kb = 0;      // RssAnon, the part a fork copies
     long resident_peak_kb = 0;  // VmHWM: this image's own high-water mark
@@ -26,7 +28,7 @@ struct ProcessSample {
 // A field that cannot be read stays 0 ('?' for the state).
 ProcessSample sample_process(pid_t pid);
 // A program of several processes, `root` and its descendants, as one: times,
-// wake-ups and memory summed, the highest peak, and asleep ('S') only when
+// wake-ups, faults and memory summed, the highest peak, and asleep ('S') only when
 // every process is.
 ProcessSample sample_process_tree(pid_t root);
 // The proportional set size of `root` and its descendants: their pages, each

@@ -247,6 +247,7 @@ void PtySession::reap() {
     rusage usage{};
     if (wait4(m_pid, &status, WNOHANG, &usage) == m_pid) {
         m_exit = ExitStatus{status};
+        m_exited_at = Clock::now();
         m_usage_at_exit = usage;
     }
 }

@@ -70,11 +70,13 @@ class PtySession {
     const std::string& output() const { return m_output; }
 
     // When the program was started; when its first and its latest output
-    // were read; when the terminal side closed because no process held it.
+    // were read; when the terminal side closed because no process held it;
+    // when the program was seen to have ended.
     Clock::time_point started_at() const { return m_started_at; }
     std::optional<Clock::time_point> first_output_at() const { return m_first_output_at; }
     std::optional<Clock::time_point> last_output_at() const { return m_last_output_at; }
     std::optional<Clock::time_point> closed_at() const { return m_closed_at; }
+    std::optional<Clock::time_point> exited_at() const { return m_exited_at; }
     // The program's own resource usage (wait4), once it has ended.
     const std::optional<rusage>& usage_at_exit() const { return m_usage_at_exit; }
 
@@ -119,6 +121,7 @@ class PtySession {
     std::optional<Clock::time_point> m_first_output_at;
     std::optional<Clock::time_point> m_last_output_at;
     std::optional<Clock::time_point> m_closed_at;
+    std::optional<Clock::time_point> m_exited_at;
     std::optional<rusage> m_usage_at_exit;
 };
 
