@@ -1,4 +1,4 @@
-# The front door: make play, make test, make install PREFIX=..., make uninstall,
+# The front door: make play, make check, make test, make install PREFIX=..., make uninstall,
 # make package, make bench, make fuzz, make web, make serve HOST=... PORT=...,
 # make web-test ENGINES=..., make screenshot, make dist, make icons; make release, make package
 # and make cross
@@ -6,7 +6,7 @@
 BUILD      ?= build
 PREFIX     ?= /usr/local
 DESTDIR    ?=
-SECONDS    ?= 60
+FUZZ_SECONDS ?= 60
 TEST_FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc)
 PORT       ?= 8080
@@ -70,8 +70,9 @@ GAMES_JSON       := $(abspath $(BUILD))/games/expected_games.json
 GAMES_READER     := tests/games/reader
 FLOOR_WASM       := $(abspath $(BUILD))/bench-web/floor.wasm
 
-.PHONY: play test test-packages release debug asan cross install uninstall package bench fuzzers fuzz \
-        web serve games-json web-test-packages web-test-debian web-test screenshot dist icons clean \
+.PHONY: play check test test-packages release debug asan cross install uninstall package bench fuzzers fuzz \
+        web serve games-json web-test-packages web-test-debian web-test web-test-engine screenshot dist
+        icons clean \
         hosting-capacity
 
 play: release
@@ -111,6 +112,12 @@ cross:
 	@cmake -S . -B $(BUILD)/cross/$(ARCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release $(ARCH_OPTIONS) \
 	    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DBLIKOTARY_WERROR=ON -DBLIKOTARY_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/cross/$(ARCH) -j $(JOBS)
+
+# The inner loop: the debug configuration, built again for what changed, and
+# its unit and end-to-end tests; the package's two builds are left to make
+# test.
+check: debug
+	@ctest --test-dir $(BUILD)/debug -j $(JOBS) --output-on-failure --label-exclude package
 
 # Every test of both configurations and of each other machine, then each fuzzer
 # for a short while so that a regression the fuzzers know how to find fails the
@@ -168,7 +175,7 @@ fuzzers:
 	@cmake --build $(BUILD)/fuzz --target fuzzers
 
 fuzz: fuzzers
-	@fuzz/run_fuzzers.sh $(BUILD)/fuzz $(SECONDS)
+	@fuzz/run_fuzzers.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
 
 # The page: the same game compiled to WebAssembly, in $(BUILD)/web/site, a
 # folder any static web server can serve (each file with its gzip and brotli
@@ -188,16 +195,16 @@ serve: web
 	@node src/web/serve.mjs $(SITE) $(HOST) $(PORT)
 
 # The expected games as their one reader reads them, for the page's tests and
-# budgets: a native program of the reader's two files, run at build time.
+# budgets: the reader's JSON writer, a target of the release configuration
+# built alone (none of the game), run at build time.
 games-json: $(GAMES_JSON)
 
 $(GAMES_JSON): $(wildcard tests/games/*.txt) $(wildcard $(GAMES_READER)/*.cpp $(GAMES_READER)/*.h)
 	@$(INSTALL_PACKAGES) "the expected games" $(GAME_PACKAGES)
+	@cmake -S . -B $(BUILD)/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD)/release --target expected_games_json
 	@mkdir -p $(dir $@)
-	@g++ -std=c++20 -O1 -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Werror -Itests \
-	    -DEXPECTED_GAMES='"$(abspath tests/games)"' $(GAMES_READER)/expected_games.cpp \
-	    $(GAMES_READER)/games_json.cpp -o $(dir $@)expected_games_json
-	@$(dir $@)expected_games_json > $@.new && mv $@.new $@
+	@$(BUILD)/release/tests/games/reader/expected_games_json > $@.new && mv $@.new $@
 
 # The node packages of the browser tests, exactly as the committed lock file
 # has them, installed again whenever it changes. Debian's node comes without
@@ -214,9 +221,15 @@ web-test-debian:
 # The page's tests in each of ENGINES, on the page make web builds.
 web-test: web web-test-packages games-json
 	@status=0; for engine in $(ENGINES); do \
-	    (cd $(WEB_TESTS) && BLIKOTARY_ENGINE=$$engine BLIKOTARY_SITE=$(SITE) \
-	        BLIKOTARY_GAMES=$(GAMES_JSON) node --test) || status=1; \
+	    $(MAKE) --no-print-directory web-test-engine ENGINE=$$engine || status=1; \
 	done; exit $$status
+
+# One engine's tests on what web-test builds (make test runs the three at
+# once); NODE_TEST_FLAGS go to node's test runner (make test asks for TAP).
+NODE_TEST_FLAGS ?=
+web-test-engine:
+	@cd $(WEB_TESTS) && BLIKOTARY_ENGINE=$(ENGINE) BLIKOTARY_SITE=$(SITE) BLIKOTARY_GAMES=$(GAMES_JSON) \
+	    node --test $(NODE_TEST_FLAGS)
 
 # doc/screenshot.png: the page in the middle of the sample game.
 screenshot: web web-test-packages games-json

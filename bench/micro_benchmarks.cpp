@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "console/format_number.h"
-#include "console/number.h"
 #include "console/parse_number.h"
 #include "console/screen.h"
 #include "platform/renderer.h"
 #include "platform/terminal_size.h"
+#include "x87/number.h"
 
 namespace {
 
-using console::Extended;
-using console::Number;
+using x87::Extended;
+using x87::Number;
 using console::Screen;
 
 constexpr platform::TerminalSize terminal{25, 80};

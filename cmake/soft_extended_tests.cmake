@@ -5,7 +5,7 @@
 function(soft_extended_tests)
   set(sources)
   set(tests)
-  foreach(folder x87 numbers console program game)
+  foreach(folder x87 generator console invocation game)
     file(GLOB folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
     file(GLOB folder_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*_test.cpp)
     list(REMOVE_ITEM folder_sources ${folder_tests})

@@ -25,8 +25,6 @@ inline void check_screen(const console::Screen& screen) {
         for (int column = 1; column <= screen.width(); ++column) {
             const std::uint8_t byte = screen.character(row, column);
             check_invariant(byte >= 32 && byte <= 126, "every cell holds a byte 32-126");
-            check_invariant(screen.attribute(row, column) == Screen::normal_attribute,
-                            "every cell has the normal attribute");
             check_invariant(row < Screen::rows || byte == Screen::blank, "row 25 stays blank");
         }
     }

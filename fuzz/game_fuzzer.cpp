@@ -152,7 +152,7 @@ void run_to_its_end(game::Machine& machine) {
 }
 
 void check_variables(const game::GameVariables& variables) {
-    const console::Number secret = variables.secret;
+    const x87::Number secret = variables.secret;
     check_invariant(secret == 0 || (secret >= 1 && secret <= 1000 && secret == std::floor(secret)),
                     "the secret is a whole number from 1 to 1000");
     check_invariant(variables.attempt >= 0 && variables.attempt <= 16,

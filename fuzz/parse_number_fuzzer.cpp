@@ -9,21 +9,19 @@
 #include <string_view>
 
 #include "check_invariant.h"
-#include "console/number.h"
 #include "console/parse_number.h"
+#include "x87/number.h"
 #include "x87/round_to_number.h"
 
 namespace {
 
-using console::Extended;
-using console::Number;
 using console::ParsedNumber;
 using fuzz::check_invariant;
 
 constexpr std::size_t max_input = 4096;
 // Halfway between the largest finite single and 2^128: from here on the
 // rounding to nearest, ties to even, gives an infinity.
-constexpr Extended overflow_threshold = 0x1p128L - 0x1p103L;
+constexpr x87::Extended overflow_threshold = 0x1p128L - 0x1p103L;
 
 class HeapText {
   public:
@@ -64,20 +62,20 @@ void check_parse(std::string_view text, const ParsedNumber& parsed) {
     }
 }
 
-bool is_nearest_single(Extended value, Number stored) {
-    const Extended error = std::fabs(value - stored);
+bool is_nearest_single(x87::Extended value, x87::Number stored) {
+    const x87::Extended error = std::fabs(value - stored);
     return error <= std::fabs(value - std::nextafter(stored, HUGE_VALF)) &&
            error <= std::fabs(value - std::nextafter(stored, -HUGE_VALF));
 }
 
-void check_store(Extended value) {
-    const std::optional<Number> rounded = x87::round_to_number(value);
+void check_store(x87::Extended value) {
+    const std::optional<x87::Number> rounded = x87::round_to_number(value);
     if (std::fabs(value) >= overflow_threshold) {
         check_invariant(!rounded, "a value beyond the singles is an overflow");
         return;
     }
     check_invariant(rounded.has_value(), "a value within the singles is no overflow");
-    const Number target = *rounded;
+    const x87::Number target = *rounded;
     check_invariant(std::isfinite(target), "a stored value is a finite single");
     check_invariant(std::signbit(target) == std::signbit(value), "storing keeps the sign");
     check_invariant(is_nearest_single(value, target), "storing rounds to the nearest single");

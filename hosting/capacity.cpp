@@ -76,8 +76,7 @@ std::vector<pid_t> sessions_processes(pid_t listener) {
 // The time its reaped children had (the session's unprivileged child of the
 // key exchange is reaped by the session's sshd), in seconds.
 double reaped_children_cpu_seconds(pid_t process) {
-    std::ifstream stat_file("/proc/" + std::to_string(process) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    const std::string stat = e2e::read_file("/proc/" + std::to_string(process) + "/stat");
     const auto after_name = stat.rfind(')');
     if (after_name == std::string::npos) {
         return 0;

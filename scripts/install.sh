@@ -6,15 +6,7 @@
 # exist before.
 set -eu
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 <build-dir> <prefix>" >&2
-    exit 2
-fi
-build=$1
-prefix=$2
-destination=${DESTDIR:-}
 . "$(dirname "$0")/install_record.sh"
-record=$(install_record "$build" "$destination" "$prefix")
 mkdir -p "$record"
 
 # A rehearsal in an empty folder shows which directories the install needs.

@@ -131,22 +131,19 @@ browser_engines=(chromium firefox webkit)
 browser_stage() {
     made browser web-test-packages || return
     made browser games-json || return
-    local site games logs engine
-    site="$(cd "$build" && pwd)/web/site"
-    games="$(cd "$build" && pwd)/games/expected_games.json"
-    logs=$(mktemp -d "${TMPDIR:-/tmp}/blikotary-browser-logs.XXXXXX")
+    local engine
     for engine in "${browser_engines[@]}"; do
         (start=$SECONDS
-         cd src/web/tests && BLIKOTARY_ENGINE="$engine" BLIKOTARY_SITE="$site" BLIKOTARY_GAMES="$games" \
-            node --test --test-reporter=tap >"$logs/$engine" 2>&1
-         echo $((SECONDS - start)) >"$logs/$engine.seconds") &
+         "$make" --no-print-directory web-test-engine ENGINE="$engine" NODE_TEST_FLAGS=--test-reporter=tap \
+             >"$(stage_log "browser $engine")" 2>&1
+         echo $((SECONDS - start)) >"$(stage_log "browser $engine").seconds") &
     done
     wait
     for engine in "${browser_engines[@]}"; do
-        cat "$logs/$engine"
-        engine_stage "browser $engine" "$logs/$engine" "$(cat "$logs/$engine.seconds")"
+        cat "$(stage_log "browser $engine")"
+        engine_stage "browser $engine" "$(stage_log "browser $engine")" \
+            "$(cat "$(stage_log "browser $engine").seconds")"
     done
-    rm -rf "$logs"
 }
 
 # The tests a TAP log of node's test runner says failed; a suite that failed
@@ -180,7 +177,7 @@ engine_stage() {
 fuzz_stage() {
     local log
     log=$(stage_log fuzz)
-    "$make" --no-print-directory fuzz SECONDS="$fuzz_seconds" 2>&1 | tee "$log"
+    "$make" --no-print-directory fuzz FUZZ_SECONDS="$fuzz_seconds" 2>&1 | tee "$log"
     local summary
     summary=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
     if [ -z "$summary" ]; then

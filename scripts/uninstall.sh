@@ -4,15 +4,7 @@
 # directories, deepest first, when nothing else has been put in them since.
 set -eu
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 <build-dir> <prefix>" >&2
-    exit 2
-fi
-build=$1
-prefix=$2
-destination=${DESTDIR:-}
 . "$(dirname "$0")/install_record.sh"
-record=$(install_record "$build" "$destination" "$prefix")
 
 if [ ! -f "$record/files" ]; then
     echo "Nothing to uninstall: no install from $build into $destination$prefix is recorded." >&2

@@ -26,7 +26,7 @@ void Console::print_text_item(std::string_view text) {
     m_screen.print_item(text);
 }
 
-void Console::print_number_item(Number value) {
+void Console::print_number_item(x87::Number value) {
     check_break();
     const std::optional<Text> text = format_number(value);
     if (!text) {
@@ -135,8 +135,8 @@ void Console::discard_keys() {
     m_platform.discard_typed_ahead();
 }
 
-void Console::store_number(Extended value, Number& target) {
-    if (const std::optional<Number> rounded = x87::round_to_number(value)) {
+void Console::store_number(x87::Extended value, x87::Number& target) {
+    if (const std::optional<x87::Number> rounded = x87::round_to_number(value)) {
         target = *rounded;
     } else if (!m_pending_error) {
         m_pending_error = ErrorNumber::overflow;  // the first fault is the one reported

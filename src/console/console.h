@@ -9,11 +9,11 @@
 
 #include "console/key_code.h"
 #include "console/line_input.h"
-#include "console/number.h"
 #include "console/platform.h"
 #include "console/run_end.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "x87/number.h"
 
 namespace console {
 
@@ -41,7 +41,7 @@ class Console {
     // Print items: the break check, then the fit rule and the text. A number
     // that is not finite raises the overflow error.
     void print_text_item(std::string_view text);
-    void print_number_item(Number value);
+    void print_number_item(x87::Number value);
 
     // The input statement: the prompt, "? ", the edited line, the line end,
     // as the options say; then the fields one by one.
@@ -49,7 +49,7 @@ class Console {
     // The line editor alone: the cursor is shown while the line is typed.
     void read_line();
     std::string_view line() const { return m_input.line(); }
-    Extended next_number() { return m_input.next_number(); }
+    x87::Extended next_number() { return m_input.next_number(); }
     Text next_text();
 
     // Whether a key is waiting; never waits and never checks for a break.
@@ -74,7 +74,7 @@ class Console {
 
     // The assignment of an Extended to a Number: an overflow leaves the
     // overflow error pending and the target as it was.
-    void store_number(Extended value, Number& target);
+    void store_number(x87::Extended value, x87::Number& target);
     // The first fault since the last call, which clears it.
     std::optional<ErrorNumber> take_pending_error();
 

@@ -78,8 +78,8 @@ TEST_F(ConsoleTest, PrintItemsCheckForABreakBeforeWritingAnythingAndDiscardTyped
 }
 
 TEST_F(ConsoleTest, NumberItemThatIsNotFiniteReportsTheOverflowErrorAtOnceInsteadOfTheItem) {
-    for (const Number value :
-         {std::numeric_limits<Number>::infinity(), std::numeric_limits<Number>::quiet_NaN()}) {
+    for (const x87::Number value : {std::numeric_limits<x87::Number>::infinity(),
+                                    std::numeric_limits<x87::Number>::quiet_NaN()}) {
         screen.clear_screen();
         EXPECT_THROW(console.print_number_item(value), RunEnded);
         EXPECT_EQ(row(1), "") << value;
@@ -169,7 +169,7 @@ TEST_F(ConsoleTest, ABreakDuringTheWaitEndsItWithoutAKey) {
 }
 
 TEST_F(ConsoleTest, AnOverflowKeepsTheTargetAndOnlyTheFirstFaultIsPending) {
-    Number target = 42;
+    x87::Number target = 42;
     console.store_number(1e39L, target);
     console.store_number(-1e39L, target);
     EXPECT_EQ(target, 42);
@@ -184,7 +184,7 @@ TEST_F(ConsoleTest, StatementEndReportsThePendingFaultAtItsPositionOnly) {
     console.check_statement_end(28);
     EXPECT_EQ(row(1), "");
     EXPECT_EQ(screen.cursor(), (Position{1, 1})) << "nothing pending: nothing happens";
-    Number target = 0;
+    x87::Number target = 0;
     console.store_number(1e39L, target);
     EXPECT_THROW(console.check_statement_end(282), RunEnded);
     EXPECT_EQ(row(2), "Error 6  at pgm-ctr: 282");
@@ -201,7 +201,7 @@ TEST_F(ConsoleTest, TheEndOfTheRunWritesNothingAndKeepsTypedKeys) {
 }
 
 TEST_F(ConsoleTest, BeginRunForgetsAFaultAndABreakButKeepsTypedKeys) {
-    Number target = 0;
+    x87::Number target = 0;
     console.store_number(1e39L, target);
     platform.break_requested = true;
     platform.type("k");

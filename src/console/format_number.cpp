@@ -17,8 +17,8 @@ constexpr int significant_digits = 16;
 constexpr int exponent_digits = 3;
 // log10(2) = 0.30102999566398119521... rounded to the 64-bit significand.
 // 10^15, exact in every format.
-constexpr Extended smallest_sixteen_digits = 1e15;
-constexpr Extended log10_of_two = x87::extended_from_bits(0x3FFD, 0x9A209A84FBCFF799);
+constexpr x87::Extended smallest_sixteen_digits = 1e15;
+constexpr x87::Extended log10_of_two = x87::extended_from_bits(0x3FFD, 0x9A209A84FBCFF799);
 
 // A magnitude as a digit run and a scale: the magnitude is about digits * 10^scale.
 struct ScaledDigits {
@@ -26,17 +26,17 @@ struct ScaledDigits {
     int scale = 0;
 };
 
-std::string digits_of_whole(Extended whole) {
+std::string digits_of_whole(x87::Extended whole) {
     return std::to_string(static_cast<std::uint64_t>(whole));
 }
 
-ScaledDigits scaled_digits(Extended magnitude) {
+ScaledDigits scaled_digits(x87::Extended magnitude) {
     const int estimate = static_cast<int>(x87::lround(x87::ilogb(magnitude) * log10_of_two));
     if (estimate >= 0 && estimate < significant_digits && magnitude == x87::trunc(magnitude)) {
         return {digits_of_whole(magnitude), 0};
     }
     int scale = estimate - (significant_digits - 1);
-    Extended scaled = x87::scale_by_power_of_ten(magnitude, x87::DecimalExponent(-scale));
+    x87::Extended scaled = x87::scale_by_power_of_ten(magnitude, x87::DecimalExponent(-scale));
     // log10 of the magnitude minus the estimate lies in [-0.5, 0.81), so the
     // scaled value lies in [10^14.5, 10^15.81): at most one step up reaches 16 digits.
     if (scaled < smallest_sixteen_digits) {
@@ -92,7 +92,7 @@ std::string laid_out(const ScaledDigits& number) {
 }  // namespace
 
 std::optional<Text> format_number(PrintedValue printed) {
-    const Extended value = printed.value();
+    const x87::Extended value = printed.value();
     if (!x87::isfinite(value)) {
         return std::nullopt;
     }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/number.h"
 #include "console/text.h"
+#include "x87/number.h"
 
 namespace console {
 
@@ -14,12 +14,12 @@ namespace console {
 // every power of ten the layout needs within the table's.
 class PrintedValue {
   public:
-    PrintedValue(Number value) : m_value(value) {}
+    PrintedValue(x87::Number value) : m_value(value) {}
     PrintedValue(std::uint32_t value) : m_value(value) {}
-    Extended value() const { return m_value; }
+    x87::Extended value() const { return m_value; }
 
   private:
-    Extended m_value;
+    x87::Extended m_value;
 };
 
 // The text of a print item's number, or nothing for an infinity or a NaN.

@@ -20,8 +20,8 @@ struct FormatCase {
     const char* text;
 };
 
-Number single_of_bits(std::uint32_t bits) {
-    Number value = 0;
+x87::Number single_of_bits(std::uint32_t bits) {
+    x87::Number value = 0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
@@ -76,16 +76,16 @@ TEST(FormatNumber, ChoosesTheFormByMagnitudeAndDropsTrailingFractionZeros) {
         {0x1p-10F, " 9.765625E-004 "},
         {-0x1p-16F, "-1.52587890625E-005 "},
         {1e-40F, " 9.99994610111476E-041 "},
-        {std::numeric_limits<Number>::max(), " 3.402823466385289E+038 "},
-        {-std::numeric_limits<Number>::max(), "-3.402823466385289E+038 "},
-        {std::numeric_limits<Number>::denorm_min(), " 1.401298464324817E-045 "},
+        {std::numeric_limits<x87::Number>::max(), " 3.402823466385289E+038 "},
+        {-std::numeric_limits<x87::Number>::max(), "-3.402823466385289E+038 "},
+        {std::numeric_limits<x87::Number>::denorm_min(), " 1.401298464324817E-045 "},
     });
 }
 
 TEST(FormatNumber, GivesNoTextForInfinitiesAndNaN) {
-    for (const Number value :
-         {std::numeric_limits<Number>::infinity(), -std::numeric_limits<Number>::infinity(),
-          std::numeric_limits<Number>::quiet_NaN()}) {
+    for (const x87::Number value : {std::numeric_limits<x87::Number>::infinity(),
+                                    -std::numeric_limits<x87::Number>::infinity(),
+                                    std::numeric_limits<x87::Number>::quiet_NaN()}) {
         EXPECT_EQ(format_number(value), std::nullopt) << value;
     }
 }
@@ -109,14 +109,14 @@ TEST(FormatNumber, SixteenthDigitNeedsTheExactPowerOfTen) {
 TEST(FormatNumber, SixteenDigitsAreCorrectlyRoundedFromAHundredthUp) {
     std::uint32_t low = 0;
     std::uint32_t high = 0;
-    const Number hundredth = 0.01F;
-    const Number limit = 1e16F;
+    const x87::Number hundredth = 0.01F;
+    const x87::Number limit = 1e16F;
     std::memcpy(&low, &hundredth, sizeof low);
     std::memcpy(&high, &limit, sizeof high);
     std::mt19937 generator(20240601);
     std::uniform_int_distribution<std::uint32_t> pattern(low, high - 1);
     for (int sample = 0; sample < 200'000; ++sample) {
-        const Number value = single_of_bits(pattern(generator));
+        const x87::Number value = single_of_bits(pattern(generator));
         char reference[32];
         std::snprintf(reference, sizeof reference, "%.15Le", static_cast<long double>(value));
         const std::optional<Text> text = format_number(value);

@@ -97,7 +97,7 @@ void LineInput::skip_blanks() {
     }
 }
 
-Extended LineInput::next_number() {
+x87::Extended LineInput::next_number() {
     skip_blanks();
     const ParsedNumber parsed = parse_number(line().substr(m_read));
     m_read += parsed.consumed;

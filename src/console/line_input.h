@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "console/key_code.h"
-#include "console/number.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "x87/number.h"
 
 namespace console {
 
@@ -24,7 +24,7 @@ class LineInput {
     bool edit(KeyCode key, Screen& screen);
     // Whether `edit` does anything with `key`: the others leave no trace.
     static bool acts_on(KeyCode key);
-    Extended next_number();
+    x87::Extended next_number();
     // May throw std::bad_alloc when there is no room for the text.
     Text next_text();
 

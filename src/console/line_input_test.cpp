@@ -43,7 +43,7 @@ TEST_F(LineInputTest, StatementWritesPromptQuestionMarkLineAndOneLineEnd) {
 TEST_F(LineInputTest, TypedLinesGiveTheirNumericAndTextFields) {
     struct Case {
         std::string typed;
-        Extended number;
+        x87::Extended number;
         std::string text;
     };
     const Case cases[] = {

@@ -86,8 +86,9 @@ ParsedNumber parse_based(Reader& reader) {
     if (!any_digit || number > largest_based_number) {
         return {0, reader.position()};
     }
-    return {static_cast<Extended>(static_cast<std::int16_t>(static_cast<std::uint16_t>(number))),
-            reader.position()};
+    return {
+        static_cast<x87::Extended>(static_cast<std::int16_t>(static_cast<std::uint16_t>(number))),
+        reader.position()};
 }
 
 // One optional "+" or "-": the factor it stands for.
@@ -176,8 +177,8 @@ ParsedNumber parse_decimal(Reader& reader) {
     if (mantissa.count > largest_mantissa_digits || !exponent_in_range) {
         return {0, reader.position()};
     }
-    const Extended magnitude =
-        x87::scale_by_power_of_ten(static_cast<Extended>(mantissa.digits), x87::DecimalExponent(decimal_exponent));
+    const x87::Extended magnitude = x87::scale_by_power_of_ten(
+        static_cast<x87::Extended>(mantissa.digits), x87::DecimalExponent(decimal_exponent));
     return {negative ? -magnitude : magnitude, reader.position()};
 }
 

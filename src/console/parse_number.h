@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/number.h"
+#include "x87/number.h"
 
 namespace console {
 
 struct ParsedNumber {
-    Extended value = 0;
+    x87::Extended value = 0;
     // How many characters the conversion consumed from the start of its input.
     std::size_t consumed = 0;
 };

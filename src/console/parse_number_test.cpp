@@ -38,7 +38,7 @@ void expect_stored(const std::vector<ParseCase>& cases) {
     for (const ParseCase& row : cases) {
         SCOPED_TRACE(std::string("typed \"") + std::string(row.text) + '"');
         const ParsedNumber parsed = parse_exactly(row.text);
-        const std::optional<Number> stored = x87::round_to_number(parsed.value);
+        const std::optional<x87::Number> stored = x87::round_to_number(parsed.value);
         ASSERT_TRUE(stored) << "overflow";
         EXPECT_EQ(hex(bits_of(*stored)), hex(row.bits));
         EXPECT_EQ(parsed.consumed, row.consumed);
@@ -135,14 +135,14 @@ TEST(ParseNumber, AmpersandFormsReadSixteenBitsAsSigned) {
 TEST(ParseNumber, ScalesTheExactMantissaOnce) {
     // The expected values as one Extended operation on exact operands: a long
     // double literal may be narrower (binary64 on armhf).
-    const Extended thousand = 1000;
-    EXPECT_EQ(parse_number("123456789012345678").value, Extended{123456789012345678LL});
-    EXPECT_EQ(parse_number("-.000000000000000001").value, -1 / Extended{1e18});
+    const x87::Extended thousand = 1000;
+    EXPECT_EQ(parse_number("123456789012345678").value, x87::Extended{123456789012345678LL});
+    EXPECT_EQ(parse_number("-.000000000000000001").value, -1 / x87::Extended{1e18});
     EXPECT_EQ(parse_number("0.001").value, 1 / thousand);
     EXPECT_EQ(parse_number("1e-3").value, 1 / thousand);
     EXPECT_EQ(parse_number(".003").value, 3 / thousand);
-    EXPECT_EQ(parse_number("98765432109876543.2").value, Extended{987654321098765432LL} / 10);
-    EXPECT_EQ(parse_number("1e18").value, Extended{1e18});
+    EXPECT_EQ(parse_number("98765432109876543.2").value, x87::Extended{987654321098765432LL} / 10);
+    EXPECT_EQ(parse_number("1e18").value, x87::Extended{1e18});
 }
 
 // With an exponent part the effective exponent must stay within 306; the
@@ -172,7 +172,7 @@ TEST(ParseNumber, ExponentLimits) {
         if (row.reference == nullptr) {
             EXPECT_EQ(parsed.value, 0);
         } else {
-            const Extended reference = std::strtold(row.reference, nullptr);
+            const x87::Extended reference = std::strtold(row.reference, nullptr);
             EXPECT_LT(x87::fabs(parsed.value / reference - 1), 0x1p-52L) << parsed.value;
         }
     }
@@ -195,7 +195,7 @@ TEST(NumberRoundTrip, RandomSinglesReadBackExactly) {
     int checked = 0;
     for (int sample = 0; sample < 2'000'000; ++sample) {
         const std::uint32_t bits = static_cast<std::uint32_t>(generator());
-        Number value = 0;
+        x87::Number value = 0;
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) {
             continue;
@@ -208,8 +208,8 @@ TEST(NumberRoundTrip, RandomSinglesReadBackExactly) {
 }
 
 TEST(NumberRoundTrip, ExtremeSinglesReadBackExactly) {
-    using Limits = std::numeric_limits<Number>;
-    for (const Number value :
+    using Limits = std::numeric_limits<x87::Number>;
+    for (const x87::Number value :
          {Limits::max(), -Limits::max(), Limits::min(), Limits::denorm_min(), -Limits::denorm_min(),
           Limits::min() - Limits::denorm_min(), 16777216.0F, 1e16F, 0.1F, 1.0F, 0.0F, -0.0F}) {
         EXPECT_TRUE(reads_back_exactly(value)) << value;

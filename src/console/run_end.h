@@ -1,6 +1,6 @@
 // How a run ends from inside any operation: the error numbers a report can
-// show, in one table, and RunEnded, which a platform that runs again in the
-// same process throws to end a run.
+// show, in one table, and RunEnded, which the tests' platforms throw to end
+// a run (the page ends one with a JavaScript throw, the terminal by exit).
 #pragma once
 
 #include <cstdint>

@@ -27,9 +27,7 @@ constexpr int tab_width = 8;
 }  // namespace
 
 Screen::Screen(int width)
-    : m_width(width),
-      m_characters(static_cast<std::size_t>(rows * width), blank),
-      m_attributes(static_cast<std::size_t>(rows * width), normal_attribute) {}
+    : m_width(width), m_characters(static_cast<std::size_t>(rows * width), blank) {}
 
 std::string Screen::row_text(int row) const {
     const std::span<const std::uint8_t> characters = row_characters(row);
@@ -118,7 +116,6 @@ void Screen::write_char(std::uint8_t byte) {
 
 void Screen::put_visible(std::uint8_t byte) {
     m_characters[index(m_cursor.row, m_cursor.column)] = byte;
-    m_attributes[index(m_cursor.row, m_cursor.column)] = normal_attribute;
     mark_changed(m_cursor.row, m_cursor.row);
     if (m_cursor.column == m_width) {
         new_line();
@@ -140,10 +137,8 @@ void Screen::new_line() {
 
 void Screen::scroll_window() {
     const auto row_cells = static_cast<std::ptrdiff_t>(m_width);
-    for (std::vector<std::uint8_t>* layer : {&m_characters, &m_attributes}) {
-        std::copy(layer->begin() + row_cells, layer->begin() + window_rows * row_cells,
-                  layer->begin());
-    }
+    std::copy(m_characters.begin() + row_cells, m_characters.begin() + window_rows * row_cells,
+              m_characters.begin());
     blank_rows(window_rows, window_rows);
     mark_changed(1, window_rows);
     ++m_scroll_count;
@@ -153,7 +148,6 @@ void Screen::blank_rows(int first, int last) {
     const auto begin = static_cast<std::ptrdiff_t>(index(first, 1));
     const auto end = static_cast<std::ptrdiff_t>(index(last + 1, 1));
     std::fill(m_characters.begin() + begin, m_characters.begin() + end, blank);
-    std::fill(m_attributes.begin() + begin, m_attributes.begin() + end, normal_attribute);
     mark_changed(first, last);
 }
 

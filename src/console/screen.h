@@ -30,7 +30,6 @@ class Screen {
   public:
     static constexpr int rows = 25;
     static constexpr int window_rows = 24;
-    static constexpr std::uint8_t normal_attribute = 0x07;  // light grey on black
     static constexpr std::uint8_t blank = ' ';
 
     // The width is 80, or 40 on a display that shows 40 columns at start.
@@ -47,7 +46,6 @@ class Screen {
     int width() const { return m_width; }
     Position cursor() const { return m_cursor; }
     std::uint8_t character(int row, int column) const { return m_characters[index(row, column)]; }
-    std::uint8_t attribute(int row, int column) const { return m_attributes[index(row, column)]; }
     // One row's characters, column 1 first.
     std::span<const std::uint8_t> row_characters(int row) const {
         return {m_characters.data() + index(row, 1), static_cast<std::size_t>(m_width)};
@@ -84,7 +82,6 @@ class Screen {
 
     int m_width;
     std::vector<std::uint8_t> m_characters;
-    std::vector<std::uint8_t> m_attributes;
     std::uint64_t m_change_count = 0;
     std::array<std::uint64_t, rows> m_row_changed_at{};
     Position m_cursor;

@@ -90,9 +90,6 @@ TEST_F(ScreenTest, ClearScreenBlanksAllRowsAndHomesTheCursor) {
     screen.clear_screen();
     for (int r = 1; r <= Screen::rows; ++r) {
         expect_blank(r);
-        for (int c = 1; c <= 80; ++c) {
-            ASSERT_EQ(screen.attribute(r, c), Screen::normal_attribute);
-        }
     }
     EXPECT_EQ(screen.cursor(), (Position{1, 1}));
 }

@@ -21,7 +21,7 @@ using x87::hex;
 // but the closing blank consumed and no fault. The sign position's blank is
 // skipped as an input field skips leading blanks. Negative zero prints as
 // " 0 " and so comes back as +0, the one expected difference.
-inline bool reads_back_exactly(Number value) {
+inline bool reads_back_exactly(x87::Number value) {
     const std::optional<Text> text = format_number(value);
     if (!text) {
         return false;
@@ -29,8 +29,8 @@ inline bool reads_back_exactly(Number value) {
     std::string_view field = *text;
     field.remove_prefix(field.front() == ' ' ? 1 : 0);
     const ParsedNumber parsed = parse_number(field);
-    const std::optional<Number> stored = x87::round_to_number(parsed.value);
-    const Number expected = value == 0 ? Number{0} : value;
+    const std::optional<x87::Number> stored = x87::round_to_number(parsed.value);
+    const x87::Number expected = value == 0 ? x87::Number{0} : value;
     return stored && bits_of(*stored) == bits_of(expected) && parsed.consumed + 1 == field.size();
 }
 

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "console/screen.h"
+#include "games/reader/without_trailing_blanks.h"
 
 namespace console {
 
 inline std::string trimmed_row(const Screen& screen, int row) {
-    std::string text = screen.row_text(row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return games::without_trailing_blanks(screen.row_text(row));
 }
 
 }  // namespace console

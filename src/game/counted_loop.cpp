@@ -5,7 +5,7 @@
 
 namespace game {
 
-CountedLoop::CountedLoop(console::Number& counter, console::Number& limit, console::Number& step,
+CountedLoop::CountedLoop(x87::Number& counter, x87::Number& limit, x87::Number& step,
                          console::Console& console, LoopCheckPoints check_points)
     : m_counter(counter),
       m_limit(limit),
@@ -13,7 +13,7 @@ CountedLoop::CountedLoop(console::Number& counter, console::Number& limit, conso
       m_console(console),
       m_check_points(check_points) {}
 
-void CountedLoop::enter(console::Extended start, console::Extended limit, console::Extended step) {
+void CountedLoop::enter(x87::Extended start, x87::Extended limit, x87::Extended step) {
     m_console.store_number(limit, m_limit);
     m_console.store_number(step, m_step);
     m_console.store_number(start, m_counter);
@@ -29,7 +29,7 @@ bool CountedLoop::test() {
 }
 
 void CountedLoop::advance() {
-    m_console.store_number(static_cast<console::Extended>(m_step) + m_counter, m_counter);
+    m_console.store_number(static_cast<x87::Extended>(m_step) + m_counter, m_counter);
 }
 
 }  // namespace game

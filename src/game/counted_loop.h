@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/number.h"
+#include "x87/number.h"
 
 namespace game {
 
@@ -15,19 +15,19 @@ struct LoopCheckPoints {
 
 class CountedLoop {
   public:
-    CountedLoop(console::Number& counter, console::Number& limit, console::Number& step,
+    CountedLoop(x87::Number& counter, x87::Number& limit, x87::Number& step,
                 console::Console& console, LoopCheckPoints check_points);
 
-    void enter(console::Extended start, console::Extended limit, console::Extended step);
+    void enter(x87::Extended start, x87::Extended limit, x87::Extended step);
     // While the step's sign bit is clear a pass runs while counter <= limit,
     // otherwise while counter >= limit.
     bool test();
     void advance();
 
   private:
-    console::Number& m_counter;
-    console::Number& m_limit;
-    console::Number& m_step;
+    x87::Number& m_counter;
+    x87::Number& m_limit;
+    x87::Number& m_step;
     console::Console& m_console;
     LoopCheckPoints m_check_points;
 };

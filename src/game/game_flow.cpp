@@ -10,7 +10,6 @@ namespace game {
 
 namespace {
 
-using console::Extended;
 using console::ProgramPosition;
 
 namespace check_point {
@@ -29,8 +28,8 @@ constexpr ProgramPosition win_message = 762;
 constexpr LoopCheckPoints attempt_loop{235, 509, 528};
 }  // namespace check_point
 
-constexpr Extended range_top = 1000;
-constexpr Extended max_attempts = 15;
+constexpr x87::Extended range_top = 1000;
+constexpr x87::Extended max_attempts = 15;
 
 constexpr std::string_view plain_instruction_lines[] = {
     "Ty se pak pokousis toto cislo uhadnout kazdy tvuj",
@@ -41,7 +40,7 @@ constexpr std::string_view plain_instruction_lines[] = {
 
 }  // namespace
 
-GameFlow::GameFlow(console::Console& console, numbers::RandomGenerator& generator)
+GameFlow::GameFlow(console::Console& console, generator::RandomGenerator& generator)
     : m_console(console), m_screen(console.screen()), m_generator(generator) {}
 
 void GameFlow::run() {
@@ -100,9 +99,9 @@ void GameFlow::new_game() {
     m_screen.end_line();
     prompt_for_seed(m_console, m_generator);
     m_screen.clear_screen();
-    const Extended value = m_generator.random_value(1);
-    assign(1 + x87::floor(value * static_cast<Extended>(m_variables.range_top)), m_variables.secret,
-           check_point::secret);
+    const x87::Extended value = m_generator.random_value(1);
+    assign(1 + x87::floor(value * static_cast<x87::Extended>(m_variables.range_top)),
+           m_variables.secret, check_point::secret);
     m_console.print_text_item("O.K. myslim si cislo.Muzes zacit hadat.");
     m_screen.end_line();
 }
@@ -123,7 +122,7 @@ GameFlow::Outcome GameFlow::play_attempts() {
         if (hit) {
             return Outcome::won;
         }
-        assign(x87::fabs(static_cast<Extended>(v.secret) - v.guess), v.distance,
+        assign(x87::fabs(static_cast<x87::Extended>(v.secret) - v.guess), v.distance,
                check_point::distance);
         rate_guess(v.distance, m_console);
     }
@@ -157,12 +156,12 @@ GameFlow::Replay GameFlow::after_win() {
     return Replay::end;
 }
 
-void GameFlow::assign(Extended value, console::Number& variable, ProgramPosition check_point) {
+void GameFlow::assign(x87::Extended value, x87::Number& variable, ProgramPosition check_point) {
     m_console.store_number(value, variable);
     m_console.check_statement_end(check_point);
 }
 
-void GameFlow::input_number(console::Number& variable, ProgramPosition check_point) {
+void GameFlow::input_number(x87::Number& variable, ProgramPosition check_point) {
     m_console.begin_statement("");
     assign(m_console.next_number(), variable, check_point);
 }

@@ -3,24 +3,24 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/number.h"
 #include "console/text.h"
 #include "game/guess_rating.h"
-#include "numbers/random_generator.h"
+#include "generator/random_generator.h"
+#include "x87/number.h"
 
 namespace game {
 
 // Every variable of the game lives for the whole run.
 struct GameVariables {
-    console::Number range_top = 0;
-    console::Number max_attempts = 0;
-    console::Number instructions_answer = 0;
-    console::Number secret = 0;
-    console::Number attempt = 0;
-    console::Number attempt_limit = 0;
-    console::Number attempt_step = 0;
-    console::Number guess = 0;
-    console::Number distance = 0;
+    x87::Number range_top = 0;
+    x87::Number max_attempts = 0;
+    x87::Number instructions_answer = 0;
+    x87::Number secret = 0;
+    x87::Number attempt = 0;
+    x87::Number attempt_limit = 0;
+    x87::Number attempt_step = 0;
+    x87::Number guess = 0;
+    x87::Number distance = 0;
     console::Text replay_after_loss;
     console::Text replay_after_win;
     BannerLoopVariables banner;
@@ -28,7 +28,7 @@ struct GameVariables {
 
 class GameFlow {
   public:
-    GameFlow(console::Console& console, numbers::RandomGenerator& generator);
+    GameFlow(console::Console& console, generator::RandomGenerator& generator);
 
     [[noreturn]] void run();
 
@@ -45,14 +45,13 @@ class GameFlow {
     Outcome play_attempts();
     Replay after_loss();
     Replay after_win();
-    void assign(console::Extended value, console::Number& variable,
-                console::ProgramPosition check_point);
-    void input_number(console::Number& variable, console::ProgramPosition check_point);
+    void assign(x87::Extended value, x87::Number& variable, console::ProgramPosition check_point);
+    void input_number(x87::Number& variable, console::ProgramPosition check_point);
     console::Text input_text(std::string_view prompt);
 
     console::Console& m_console;
     console::Screen& m_screen;
-    numbers::RandomGenerator& m_generator;
+    generator::RandomGenerator& m_generator;
     GameVariables m_variables;
 };
 

@@ -17,6 +17,7 @@
 #include "console/testing_screen.h"
 #include "game/machine.h"
 #include "games/reader/expected_games.h"
+#include "games/reader/without_trailing_blanks.h"
 
 namespace game {
 namespace {
@@ -38,8 +39,7 @@ Rows screen_block(std::string_view block) {
     Rows rows;
     std::istringstream lines{std::string(block)};
     for (std::string line; std::getline(lines, line);) {
-        line.erase(line.find_last_not_of(' ') + 1);
-        rows.push_back(line);
+        rows.push_back(games::without_trailing_blanks(line));
     }
     rows.resize(console::Screen::rows);
     return rows;
@@ -90,7 +90,7 @@ Rows expected_rows(const games::Step& step) {
     if (step.kind == games::StepKind::at) {
         const auto row = static_cast<std::size_t>(step.cursor.row - 1);
         rows[row].resize(std::min(rows[row].size(), static_cast<std::size_t>(step.cursor.column - 1)));
-        rows[row].erase(rows[row].find_last_not_of(' ') + 1);
+        rows[row] = games::without_trailing_blanks(rows[row]);
         std::fill(rows.begin() + static_cast<std::ptrdiff_t>(row) + 1, rows.end(), "");
     }
     return rows;
@@ -101,9 +101,8 @@ Rows expected_rows(const games::Step& step) {
 ::testing::AssertionResult shows(const console::Screen& screen, const games::Step& step) {
     const Position cursor = screen.cursor();
     if (step.kind == games::StepKind::prompt) {
-        std::string text = step.text;
-        const int column = static_cast<int>(text.size()) + 1;
-        text.erase(text.find_last_not_of(' ') + 1);
+        const std::string text = games::without_trailing_blanks(step.text);
+        const int column = static_cast<int>(step.text.size()) + 1;
         if (console::trimmed_row(screen, cursor.row) == text && cursor.column == column) {
             return ::testing::AssertionSuccess();
         }
@@ -357,7 +356,7 @@ TEST(Game, BreakAtTheSeedPromptLeavesTheGeneratorAndDiscardsTypedKeys) {
         if (wait == 2) flag = true;
     });
     EXPECT_TRUE(t.ended);
-    EXPECT_EQ(t.generator_state, numbers::RandomGenerator::start_state);
+    EXPECT_EQ(t.generator_state, generator::RandomGenerator::start_state);
     EXPECT_EQ(t.keys_left, 0u) << "a break discards the keys typed ahead";
 }
 

@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 struct Threshold {
-    console::Number value;
+    x87::Number value;
     int stars;
     console::ProgramPosition check_point;
 };
@@ -22,10 +22,10 @@ constexpr std::array thresholds{
 };
 constexpr int closest_stars = 7;
 
-constexpr console::Extended banner_length = 50;
+constexpr x87::Extended banner_length = 50;
 constexpr LoopCheckPoints banner_check_points{655, 688, 707};
 
-int stars_for(console::Number distance, console::Console& console) {
+int stars_for(x87::Number distance, console::Console& console) {
     for (const Threshold& threshold : thresholds) {
         const bool beyond = threshold.value > distance;
         console.check_statement_end(threshold.check_point);
@@ -38,7 +38,7 @@ int stars_for(console::Number distance, console::Console& console) {
 
 }  // namespace
 
-void rate_guess(console::Number distance, console::Console& console) {
+void rate_guess(x87::Number distance, console::Console& console) {
     const int stars = stars_for(distance, console);
     for (int star = 0; star < stars; ++star) {
         console.print_text_item("*");

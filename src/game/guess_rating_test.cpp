@@ -19,7 +19,7 @@ class GuessRatingTest : public ::testing::Test {
 
 TEST_F(GuessRatingTest, DistanceBandsGiveOneToSevenStarsOnOneLine) {
     struct Case {
-        console::Number distance;
+        x87::Number distance;
         int stars;
     };
     const Case cases[] = {

@@ -6,7 +6,7 @@
 #include "console/platform.h"
 #include "console/run_end.h"
 #include "game/game_flow.h"
-#include "numbers/random_generator.h"
+#include "generator/random_generator.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ struct Machine {
     }
 
     console::Console console;
-    numbers::RandomGenerator generator;
+    generator::RandomGenerator generator;
     GameFlow flow;
 };
 

@@ -7,13 +7,13 @@
 
 namespace game {
 
-void prompt_for_seed(console::Console& console, numbers::RandomGenerator& generator) {
+void prompt_for_seed(console::Console& console, generator::RandomGenerator& generator) {
     console::Screen& screen = console.screen();
     screen.end_line();
     screen.write_text("Random Number Seed? ");
     console.read_line();
     // Stored like any assignment: an overflow keeps the earlier state.
-    auto seed = x87::bit_cast<console::Number>(generator.generator_state());
+    auto seed = x87::bit_cast<x87::Number>(generator.generator_state());
     console.store_number(console::parse_number(console.line()).value, seed);
     generator.set_seed(seed);
 }

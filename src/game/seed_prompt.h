@@ -2,13 +2,13 @@
 #pragma once
 
 #include "console/console.h"
-#include "numbers/random_generator.h"
+#include "generator/random_generator.h"
 
 namespace game {
 
 // Ends the line, writes "Random Number Seed? ", reads a line and seeds the
 // generator with it; a seed beyond the single range leaves the state as it was
 // and the overflow error pending.
-void prompt_for_seed(console::Console& console, numbers::RandomGenerator& generator);
+void prompt_for_seed(console::Console& console, generator::RandomGenerator& generator);
 
 }  // namespace game

@@ -17,7 +17,7 @@ class SeedPromptTest : public ::testing::Test {
 
     console::ScriptedPlatform platform;
     console::Console console{80, platform};
-    numbers::RandomGenerator generator;
+    generator::RandomGenerator generator;
 };
 
 TEST_F(SeedPromptTest, TypedSeedsGiveTheirStatesDrawsAndSecrets) {
@@ -88,7 +88,7 @@ TEST_F(SeedPromptTest, ABreakWhileTypingLeavesTheGeneratorUntouched) {
     platform.on_wait = [&] { platform.break_requested = true; };
     generator.begin_run();
     EXPECT_THROW(prompt_for_seed(console, generator), console::RunEnded);
-    EXPECT_EQ(generator.generator_state(), numbers::RandomGenerator::start_state);
+    EXPECT_EQ(generator.generator_state(), generator::RandomGenerator::start_state);
     EXPECT_EQ(row(2), "Random Number Seed? 12");
 }
 

@@ -4,7 +4,7 @@
 // shares; the game learns of the guardian's death from the kernel. It keeps
 // the terminal open until the game has given it back for good, so that a
 // terminal the game leaves behind can still be given back, and lets it go
-// at once then, so that the terminal is released as the game ends.
+// at once then, so that nothing holds the terminal open once the game ended.
 #include "platform/guardian.h"
 
 #include <signal.h>
@@ -129,7 +129,7 @@ void close_all_but(int kept) {
     close_range(static_cast<unsigned>(kept) + 1, ~0U, 0);
 }
 
-[[noreturn]] void guard(pid_t game, pid_t parent, int tty_fd, ConsoleRestore& restore,
+[[noreturn]] void guard(pid_t game, pid_t parent, int tty_fd, TerminalRestore& restore,
                         const sigset_t& watched) {
     close_all_but(tty_fd);
     prctl(PR_SET_PDEATHSIG, parent_died);
@@ -177,7 +177,7 @@ void close_all_but(int kept) {
 
 }  // namespace
 
-void start_guarded_game(int tty_fd, ConsoleRestore& restore) {
+void start_guardian(int tty_fd, TerminalRestore& restore) {
     // Children that are not waited for would leave nothing to wait for.
     set_default_action(SIGCHLD);
     const sigset_t watched = watched_signals();
@@ -204,7 +204,7 @@ void start_guarded_game(int tty_fd, ConsoleRestore& restore) {
     guard(game, parent, tty_fd, restore, watched);
 }
 
-void release_guardian() {
+void tell_guardian_given_back_for_good() {
     if (guardian_of_the_game > 0) {
         kill(guardian_of_the_game, given_back_for_good);
     }

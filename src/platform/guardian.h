@@ -1,22 +1,23 @@
 // The guardian: the process the shell started stays where the shell put it,
-// in the shell's process group, and runs the game as its child. It holds the
-// terminal's restore and the foreground for whatever becomes of the game: it
-// gives them back the moment the game ends or stops, and ends the way the
+// in the shell's process group, and runs the game as its child in that group.
+// It carries only the terminal's descriptor and the shared restore: it gives
+// the terminal back the moment the game ends or stops, and ends the way the
 // game ended, as `script` and `sudo` do for their child.
 #pragma once
 
-#include "platform/console_restore.h"
+#include "platform/terminal_restore.h"
 
 namespace platform {
 
 // Forks the game and returns in it; the calling process becomes its guardian
 // and never returns. When no child can be started it returns at once, with
 // nothing changed, and the game plays unguarded.
-void start_guarded_game(int tty_fd, ConsoleRestore& restore);
+void start_guardian(int tty_fd, TerminalRestore& restore);
 
 // In the game, once the terminal is given back for good: the guardian lets
-// its descriptor go at once, so the terminal is released as the game ends.
-void release_guardian();
+// its descriptor go at once, so that nothing holds the terminal open once
+// the game has ended.
+void tell_guardian_given_back_for_good();
 
 // In the game, at its end: a guardian stopped alone (SIGSTOP) where nobody
 // would continue it goes on, to end with the game. Safe in a signal handler.

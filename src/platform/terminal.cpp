@@ -29,50 +29,39 @@ std::string take_sequence() {
 
 }  // namespace
 
-Terminal::Terminal(const char* term)
-    : m_tty(term),
-      m_size(m_tty.is_open() ? m_tty.size() : assumed_size),
+Terminal::Terminal(TtyDevice tty, TerminalRestore& restore)
+    : m_tty(std::move(tty)),
+      m_restore(restore),
+      m_size(m_tty.size()),
       m_width(screen_width_for(m_size.columns)),
-      m_renderer(m_width) {
-    if (m_tty.is_open()) {
-        m_console_restore = &ConsoleRestore::create_shared(m_tty.saved());
-        m_signals.emplace(m_tty.fd(), *m_console_restore);
-    }
-}
+      m_renderer(m_width),
+      m_signals(m_tty.fd(), m_restore) {}
 
 Terminal::~Terminal() {
-    give_back_console();
-}
-
-void Terminal::hand_keeping_to_guardian() {
-    if (usable()) {
-        start_guarded_game(m_tty.fd(), *m_console_restore);
-    }
+    give_back();
 }
 
 void Terminal::write_message(std::string_view message) {
-    if (usable()) {
-        m_tty.write_all(message, [] { return true; });
-    }
+    m_tty.write_all(message, [] { return true; });
 }
 
-void Terminal::take_console() {
-    if (!usable() || m_taken) {
+void Terminal::take() {
+    if (m_taken) {
         return;
     }
-    m_signals->install();
+    m_signals.install();
     m_renderer.invalidate();
     publish_restore();
     enter_raw_mode();
     m_taken = true;
 }
 
-void Terminal::give_back_console() {
+void Terminal::give_back() {
     if (!m_taken) {
         return;
     }
-    m_signals->restore_console();
-    m_signals->remove();
+    m_signals.give_back_terminal();
+    m_signals.remove();
     continue_guardian();
     m_taken = false;
 }
@@ -81,8 +70,8 @@ void Terminal::enter_raw_mode() {
     // Setting what is already set changes nothing, but from the background
     // it stops the program, with its job, until it is in the foreground.
     m_tty.apply(m_tty.saved());
-    // Marked before the change, so that a signal from here on restores it.
-    m_console_restore->mark_taken();
+    // Marked before the change, so that a signal from here on gives it back.
+    m_restore.mark_taken();
     m_tty.apply(raw_mode_from(m_tty.saved()));
     m_tty.write_all(take_sequence(), [] { return true; });
 }
@@ -90,11 +79,11 @@ void Terminal::enter_raw_mode() {
 void Terminal::publish_restore() {
     m_restore_bytes.clear();
     m_renderer.append_restore(m_restore_bytes);
-    m_console_restore->set_restore_sequence(m_restore_bytes);
+    m_restore.set_restore_sequence(m_restore_bytes);
 }
 
 void Terminal::service_signals() {
-    const TerminalSignals::Pending pending = m_signals->take_pending();
+    const TerminalSignals::Pending pending = m_signals.take_pending();
     if (pending.resumed && m_taken) {
         // The stop gave the terminal back; whatever ran meanwhile drew on it.
         enter_raw_mode();
@@ -118,16 +107,13 @@ void Terminal::present(const console::Screen& screen) {
     publish_restore();
     // A stop in the middle of the frame leaves the rest unwritten: the
     // terminal is then someone else's, and the next frame repaints.
-    const bool complete = m_tty.write_all(m_frame, [this] { return !m_signals->resume_pending(); });
+    const bool complete = m_tty.write_all(m_frame, [this] { return !m_signals.resume_pending(); });
     if (!complete) {
         m_renderer.invalidate();
     }
 }
 
 std::optional<console::KeyCode> Terminal::next_key() {
-    if (!usable()) {
-        return std::nullopt;
-    }
     m_decoder.advance_to(now());
     for (;;) {
         if (const auto key = m_decoder.take()) {
@@ -149,19 +135,19 @@ std::optional<console::KeyCode> Terminal::next_key() {
 }
 
 void Terminal::wait_for_key() {
-    if (!usable() || m_break_typed) {
+    if (m_break_typed) {
         return;
     }
     std::optional<int> timeout;
     if (const auto left = m_decoder.time_until_timeout(now())) {
         timeout = static_cast<int>(left->count());
     }
-    switch (m_tty.wait(m_signals->wake_fd(), timeout)) {
+    switch (m_tty.wait(m_signals.wake_fd(), timeout)) {
         case TtyDevice::WaitResult::readable:
             m_byte_waiting = true;
             break;
         case TtyDevice::WaitResult::woken:
-            m_signals->drain_wake_pipe();
+            m_signals.drain_wake_pipe();
             break;
         case TtyDevice::WaitResult::timed_out:
             break;
@@ -171,13 +157,11 @@ void Terminal::wait_for_key() {
 void Terminal::discard_typed_ahead() {
     m_decoder.reset();
     m_byte_waiting = false;
-    if (usable()) {
-        m_tty.discard_input();
-    }
+    m_tty.discard_input();
 }
 
 bool Terminal::take_break_request() {
-    const bool from_outside = m_signals && m_signals->take_break_request();
+    const bool from_outside = m_signals.take_break_request();
     return std::exchange(m_break_typed, false) || from_outside;
 }
 
@@ -194,8 +178,8 @@ void Terminal::end_run(const console::Screen& screen) {
         publish_restore();
         m_tty.write_all(m_frame, [] { return true; });
     }
-    give_back_console();
-    release_guardian();
+    give_back();
+    tell_guardian_given_back_for_good();
     std::exit(EXIT_SUCCESS);
 }
 

@@ -1,6 +1,7 @@
 // Terminal: the real terminal behind the console, its Platform. It presents
 // the Screen through the Renderer, hands out keys through the KeyDecoder, and
 // owns raw mode, the Break key, the size, the signals and giving it all back.
+// The guardian is started before it, over the same terminal and restore.
 #pragma once
 
 #include <optional>
@@ -9,9 +10,9 @@
 
 #include "console/platform.h"
 #include "console/screen.h"
-#include "platform/console_restore.h"
 #include "platform/key_decoder.h"
 #include "platform/renderer.h"
+#include "platform/terminal_restore.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_size.h"
 #include "platform/tty_device.h"
@@ -22,40 +23,29 @@ namespace platform {
 // has hung up or failed; the program then ends as after a normal end.
 class Terminal final : public console::Platform {
   public:
-    // Opens the controlling terminal unless TERM (null when not set) rules it
-    // out; nothing is written or changed.
-    explicit Terminal(const char* term);
-    // Gives the console back if that was not done.
+    // Over the opened terminal and the restore it shares with the guardian;
+    // nothing is written or changed.
+    Terminal(TtyDevice tty, TerminalRestore& restore);
+    // Gives the terminal back if that was not done.
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // False for TERM=dumb or when there is no terminal; then only
-    // unusable_reason() may be used: one line, without its line end.
-    bool usable() const { return m_tty.is_open(); }
-    std::string_view unusable_reason() const { return m_tty.failure(); }
     // W: 80, or 40 when the terminal had fewer than 80 columns at start.
     int width() const { return m_width; }
 
-    // Leaves the terminal's keeping to a guardian: this process stays behind,
-    // where it was started, and gives the terminal back whatever becomes of
-    // the game, then ends as the game did; the call returns in the game, a
-    // child. Without a terminal, or when no child can be started, the game
-    // plays on here.
-    void hand_keeping_to_guardian();
-
-    // A start-up check's message, before the console is taken: written as it
+    // A start-up check's message, before the terminal is taken: written as it
     // is, with no line end.
     void write_message(std::string_view message);
     // The handlers, raw mode, cursor hidden, autowrap off; nothing is written
     // or cleared, and the foreground stays with the group that has it.
     // Started in the background, the program stops here until it is in the
     // foreground.
-    void take_console();
-    // Restores: scroll region, cursor where output stopped and visible,
+    void take();
+    // Gives back: scroll region, cursor where output stopped and visible,
     // autowrap on, the settings found at start; then the handlers found at
     // start.
-    void give_back_console();
+    void give_back();
 
     // Platform. Presenting brings the terminal up to date with one write();
     // a wait also ends on a break, a resize or a resume, so the console looks
@@ -68,7 +58,7 @@ class Terminal final : public console::Platform {
     void present(const console::Screen& screen) override;
     // The Break key read among the keys (Ctrl-\), or SIGINT from outside.
     bool take_break_request() override;
-    // The final frame, the console given back, then exit(0): nothing unwinds,
+    // The final frame, the terminal given back, then exit(0): nothing unwinds,
     // since the first throw in a static binary costs more than the whole run.
     // A run that ends while the window is too small leaves its final screen
     // as plain lines.
@@ -80,13 +70,13 @@ class Terminal final : public console::Platform {
     void publish_restore();
 
     TtyDevice m_tty;
-    // Shared with the guardian; null without a terminal.
-    ConsoleRestore* m_console_restore = nullptr;
+    // Shared with the guardian.
+    TerminalRestore& m_restore;
     TerminalSize m_size;
     int m_width;
     Renderer m_renderer;
     KeyDecoder m_decoder;
-    std::optional<TerminalSignals> m_signals;
+    TerminalSignals m_signals;
     std::string m_frame;
     std::string m_restore_bytes;
     bool m_taken = false;

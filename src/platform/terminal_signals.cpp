@@ -36,20 +36,20 @@ const std::array<TerminalSignals::Rule, TerminalSignals::handled_signals> Termin
     {SIGINT, Reaction::request_break},
     {SIGWINCH, Reaction::note_resize},
     {SIGCONT, Reaction::note_resume},
-    {SIGTERM, Reaction::restore_and_die},
-    {SIGHUP, Reaction::restore_and_die},
-    {SIGQUIT, Reaction::restore_and_die},
-    {SIGSEGV, Reaction::restore_and_die},
-    {SIGBUS, Reaction::restore_and_die},
-    {SIGFPE, Reaction::restore_and_die},
-    {SIGABRT, Reaction::restore_and_die},
-    {SIGTTIN, Reaction::restore_and_stop},
-    {SIGTTOU, Reaction::restore_and_stop},
+    {SIGTERM, Reaction::give_back_and_die},
+    {SIGHUP, Reaction::give_back_and_die},
+    {SIGQUIT, Reaction::give_back_and_die},
+    {SIGSEGV, Reaction::give_back_and_die},
+    {SIGBUS, Reaction::give_back_and_die},
+    {SIGFPE, Reaction::give_back_and_die},
+    {SIGABRT, Reaction::give_back_and_die},
+    {SIGTTIN, Reaction::give_back_and_stop},
+    {SIGTTOU, Reaction::give_back_and_stop},
     // A write to a terminal that is gone fails with EIO instead of killing.
     {SIGPIPE, Reaction::ignore},
 }};
 
-TerminalSignals::TerminalSignals(int tty_fd, ConsoleRestore& restore)
+TerminalSignals::TerminalSignals(int tty_fd, TerminalRestore& restore)
     : m_tty_fd(tty_fd), m_restore(restore) {
     int ends[2];
     if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -114,7 +114,7 @@ void TerminalSignals::remove() {
 }
 
 void TerminalSignals::arm_stop_handlers() {
-    const struct sigaction action = action_for(Reaction::restore_and_stop);
+    const struct sigaction action = action_for(Reaction::give_back_and_stop);
     sigaction(SIGTTIN, &action, nullptr);
     sigaction(SIGTTOU, &action, nullptr);
 }
@@ -145,13 +145,13 @@ void TerminalSignals::react(Reaction reaction, int signal, int code) {
             arm_stop_handlers();
             wake();
             break;
-        case Reaction::restore_and_die:
-            restore_console();
+        case Reaction::give_back_and_die:
+            give_back_terminal();
             continue_guardian();
             raise_with_default_action(signal);
             break;
-        case Reaction::restore_and_stop:
-            restore_console();
+        case Reaction::give_back_and_stop:
+            give_back_terminal();
             if (code == SI_KERNEL) {
                 // The terminal's, for a touch from the background: the call
                 // that touched it is made again and stops the game by

@@ -13,7 +13,7 @@
 #include <csignal>
 #include <cstddef>
 
-#include "platform/console_restore.h"
+#include "platform/terminal_restore.h"
 
 namespace platform {
 
@@ -26,7 +26,7 @@ class TerminalSignals {
     };
 
     // One per process, since handlers find it through a static pointer.
-    TerminalSignals(int tty_fd, ConsoleRestore& restore);
+    TerminalSignals(int tty_fd, TerminalRestore& restore);
     ~TerminalSignals();
     TerminalSignals(const TerminalSignals&) = delete;
     TerminalSignals& operator=(const TerminalSignals&) = delete;
@@ -47,15 +47,15 @@ class TerminalSignals {
     bool resume_pending() const { return m_resumed != 0; }
 
     // Gives the terminal back now, as a dying game does.
-    void restore_console() { m_restore.give_back(m_tty_fd); }
+    void give_back_terminal() { m_restore.give_back(m_tty_fd); }
 
   private:
     enum class Reaction {
         request_break,
         note_resize,
         note_resume,
-        restore_and_die,
-        restore_and_stop,
+        give_back_and_die,
+        give_back_and_stop,
         ignore,
     };
     struct Rule {
@@ -73,7 +73,7 @@ class TerminalSignals {
     static struct sigaction action_for(Reaction reaction);
 
     int m_tty_fd;
-    ConsoleRestore& m_restore;
+    TerminalRestore& m_restore;
     int m_wake_read = -1;
     int m_wake_write = -1;
     volatile std::sig_atomic_t m_break_requested = 0;

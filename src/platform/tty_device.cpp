@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -48,6 +49,11 @@ TtyDevice::TtyDevice(const char* term) {
     }
     m_fd = fd;
 }
+
+TtyDevice::TtyDevice(TtyDevice&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_saved(other.m_saved),
+      m_failure(std::move(other.m_failure)) {}
 
 TtyDevice::~TtyDevice() {
     if (m_fd >= 0) {

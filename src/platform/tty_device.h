@@ -1,6 +1,8 @@
 // TtyDevice: the process's controlling terminal, /dev/tty, opened for the run
-// and never standard output. Every system call on the terminal is here; a
-// terminal that has gone away ends the run through TerminalGone.
+// and never standard output. Every system call of the game's run on the
+// terminal is here (giving it back and the guardian make their own, safe in a
+// signal handler); a terminal that has gone away ends the run through
+// TerminalGone.
 #pragma once
 
 #include <termios.h>
@@ -30,8 +32,11 @@ class TtyDevice {
     // `term` is the TERM setting, or null when there is none.
     explicit TtyDevice(const char* term);
     ~TtyDevice();
+    // Moved into the Terminal once the guardian is started.
+    TtyDevice(TtyDevice&& other) noexcept;
     TtyDevice(const TtyDevice&) = delete;
     TtyDevice& operator=(const TtyDevice&) = delete;
+    TtyDevice& operator=(TtyDevice&&) = delete;
 
     bool is_open() const { return m_fd >= 0; }
     std::string_view failure() const { return m_failure; }

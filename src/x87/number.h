@@ -11,9 +11,10 @@ namespace x87 {
 
 using Number = float;
 
-// The hardware format where long double is it (x86-64); the software one
-// elsewhere (wasm32, whose long double has a 113-bit significand), or where
-// the build asks for it to test it with everything that computes.
+// The hardware format where long double is it (x86-64, i386); the software
+// one elsewhere (arm64, riscv64, s390x and wasm32, whose long double has a
+// 113-bit significand, armhf, whose has 53), or where the build asks for it
+// to test it with everything that computes.
 #if LDBL_MANT_DIG == 64 && !defined(BLIKOTARY_SOFT_EXTENDED)
 using Extended = long double;
 #else

@@ -24,6 +24,7 @@
 #include "e2e/harness/process_sample.h"
 #include "e2e/harness/row_name.h"
 #include "e2e/harness/terminal_given_back.h"
+#include "e2e/harness/terminal_keys.h"
 #include "e2e/harness/terminal_settings.h"
 
 namespace e2e {
@@ -267,7 +268,7 @@ PtyOptions under(Parent parent, const Parents& commands) {
         case Act::game_back:
             return shows(session, before);
         case Act::break_key:
-            session.type("\x1c");
+            session.type(break_key);
             break;
     }
     return ::testing::AssertionSuccess();

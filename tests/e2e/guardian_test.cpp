@@ -17,14 +17,13 @@
 #include "e2e/harness/process_sample.h"
 #include "e2e/harness/row_name.h"
 #include "e2e/harness/terminal_given_back.h"
+#include "e2e/harness/terminal_keys.h"
 #include "e2e/harness/terminal_settings.h"
 
 namespace e2e {
 namespace {
 
 using e2e::PrintTo;
-
-constexpr const char* break_key = "\x1c";
 
 enum class Parent { script, make, script_under_a_job_shell, script_under_script };
 

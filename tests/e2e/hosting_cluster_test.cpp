@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -22,6 +22,7 @@
 #include "e2e/harness/game_host_cluster.h"
 #include "e2e/harness/game_session.h"
 #include "e2e/harness/sshd_configuration.h"
+#include "e2e/harness/terminal_keys.h"
 #include "e2e/harness/terminal_settings.h"
 
 namespace e2e {
@@ -233,7 +234,7 @@ void check(Deployment& deployment) {
         EXPECT_TRUE(ends_with_status_0(*session)) << session->screen().dump();
     }
     for (auto& session : later) {
-        session->type("\x1c");
+        session->type(break_key);
         EXPECT_TRUE(ends_with_status_0(*session));
     }
     if (spread) {

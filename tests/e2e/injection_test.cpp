@@ -12,13 +12,12 @@
 #include "e2e/harness/game_session.h"
 #include "e2e/harness/row_name.h"
 #include "e2e/harness/terminal_given_back.h"
+#include "e2e/harness/terminal_keys.h"
 
 namespace e2e {
 namespace {
 
 using e2e::PrintTo;
-
-constexpr char break_key = '\x1c';  // Ctrl-\, the Break key of this console
 
 // Types lines at guess prompts and steers the game past the other prompts.
 // Each line is followed by a mark of its own, so that the screen always shows
@@ -78,7 +77,7 @@ class GuessFeeder {
 std::vector<std::string> every_byte_alone() {
     std::vector<std::string> lines;
     for (int code = 0; code < 256; ++code) {
-        if (code != break_key) {
+        if (code != break_key.front()) {
             lines.emplace_back(1, static_cast<char>(code));
         }
     }
@@ -95,7 +94,7 @@ std::vector<std::string> bytes_in_one_line() {
         std::string line = "x";
         while (line.size() < 40) {
             const char code = static_cast<char>(byte(random));
-            if (code != break_key && code != '\r') {
+            if (code != break_key.front() && code != '\r') {
                 line += code;
             }
         }
@@ -159,7 +158,7 @@ TEST_P(InjectionTest, OutputHoldsNothingButTheScreenAndOwnSequences) {
     for (const std::string& line : GetParam().lines) {
         ASSERT_TRUE(feeder.feed(line));
     }
-    session.type(std::string(1, break_key));
+    session.type(break_key);
     const auto exit = session.wait_for_exit();
     ASSERT_TRUE(exit.has_value()) << session.screen().dump();
     EXPECT_TRUE(exit->exited_with(0)) << exit->describe();

@@ -15,6 +15,7 @@
 #include "e2e/harness/process_sample.h"
 #include "e2e/harness/row_name.h"
 #include "e2e/harness/terminal_given_back.h"
+#include "e2e/harness/terminal_keys.h"
 #include "e2e/harness/terminal_settings.h"
 
 namespace e2e {
@@ -94,7 +95,7 @@ TEST(SuspendUnderMakeTest, TheShellSeesItsJobStoppedAndFgBringsTheGameBack) {
     session.send_signal(SIGUSR1);  // the shell's fg
     ASSERT_TRUE(waits_at(session, Prompt::instructions)) << "the game is back";
     ASSERT_TRUE(answer(session, going_on_from(Prompt::instructions)));
-    session.type("\x1c");
+    session.type(break_key);
     EXPECT_TRUE(parent_goes_on(session, "hi", "hi"));
 }
 
@@ -105,7 +106,7 @@ TEST(BackgroundStartUnderMakeTest, ItWaitsForFgAndMakeHasTheTerminalAfter) {
     ASSERT_TRUE(job_stopped(session)) << session.screen().dump();
     session.send_signal(SIGUSR1);  // the shell's fg
     ASSERT_TRUE(waits_at(session, Prompt::instructions));
-    session.type("\x1c");
+    session.type(break_key);
     EXPECT_TRUE(parent_goes_on(session, "hi", "hi"));
 }
 

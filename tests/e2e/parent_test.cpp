@@ -9,11 +9,10 @@
 #include "e2e/harness/game_session.h"
 #include "e2e/harness/parent_process.h"
 #include "e2e/harness/terminal_given_back.h"
+#include "e2e/harness/terminal_keys.h"
 
 namespace e2e {
 namespace {
-
-constexpr const char* break_key = "\x1c";
 
 TEST(ParentTest, BreakEndsTheGameAloneAndTheParentGoesOn) {
     const Parents parents;

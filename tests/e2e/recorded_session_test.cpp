@@ -15,6 +15,7 @@
 
 #include "console/pc_keyboard.h"
 #include "console/run_end.h"
+#include "e2e/harness/files.h"
 #include "e2e/harness/terminal_emulator.h"
 #include "game/machine.h"
 #include "platform/renderer.h"
@@ -186,13 +187,6 @@ std::deque<Batch> long_session(TerminalSize size) {
 
 std::string recording_path(std::string_view name) {
     return std::string(RECORDED_SESSIONS) + "/" + std::string(name) + ".frames";
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A recorded frame as its bytes: "\\xNN" stands for the byte NN.

@@ -13,6 +13,7 @@
 #include "e2e/harness/screen_comparison.h"
 #include "e2e/harness/screen_script.h"
 #include "e2e/harness/terminal_given_back.h"
+#include "e2e/harness/terminal_keys.h"
 
 namespace e2e {
 namespace {
@@ -74,7 +75,7 @@ TEST(ScreenDriverKeys, KeysArriveAsThePcKeyboardGivesThemAndCtrlBackslashIsBreak
         {"Enter is CR", "\r", KeyCode::of_character(13)},
         {"up arrow", "\x1b[A", KeyCode::extended(72)},
         {"Escape alone, after its timeout", "\x1b", KeyCode::of_character(27)},
-        {"Ctrl-\\ is the Break key", "\x1c", std::nullopt},
+        {"Ctrl-\\ is the Break key", break_key, std::nullopt},
     };
     for (const Typed& typed : cases) {
         SCOPED_TRACE(typed.why);

@@ -14,6 +14,7 @@
 #include "e2e/harness/one_cpu.h"
 #include "e2e/harness/row_name.h"
 #include "e2e/harness/terminal_given_back.h"
+#include "e2e/harness/terminal_keys.h"
 
 namespace e2e {
 namespace {
@@ -63,7 +64,7 @@ std::vector<InterruptionCase> interruption_cases() {
 
 void interrupt(PtySession& session, const Interruption& interruption) {
     if (interruption.sent == Sent::as_the_break_key) {
-        session.type("\x1c");
+        session.type(break_key);
     } else {
         session.send_signal(interruption.signal);
     }

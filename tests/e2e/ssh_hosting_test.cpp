@@ -19,6 +19,7 @@
 #include "e2e/harness/game_session.h"
 #include "e2e/harness/process_sample.h"
 #include "e2e/harness/ssh_server.h"
+#include "e2e/harness/terminal_keys.h"
 #include "e2e/harness/test_user.h"
 
 namespace e2e {
@@ -114,7 +115,7 @@ TEST(SshHostingTest, FiftyPlayToTheWinTwentyHangUpMidGameAndTheServerServesOn) {
 
     const std::unique_ptr<PtySession> later = log_in(server);
     ASSERT_TRUE(waits_at(*later, Prompt::instructions, login_timeout)) << server.log();
-    later->type("\x1c");
+    later->type(break_key);
     EXPECT_TRUE(ends_with_status_0(*later));
 }
 

@@ -7,6 +7,8 @@
 
 #include "e2e/harness/game_session.h"
 #include "e2e/harness/job_shell_client.h"
+#include "e2e/harness/terminal_keys.h"
+#include "games/reader/without_trailing_blanks.h"
 
 namespace e2e {
 namespace {
@@ -21,11 +23,11 @@ TEST(TypedAhead, KeysTypedAfterABreakAreDiscarded) {
     PtySession session(saying_what_is_left());
     ASSERT_TRUE(reach(session, Prompt::guess));
     // One write: every key waits unread when the game looks.
-    session.type("12\x1cxyz");
+    session.type("12" + std::string(break_key) + "xyz");
     ASSERT_TRUE(left_for_the_shell(session, ""));
     const std::string typed = std::string(prompt_text(Prompt::guess)) + "12";
-    const std::string row = session.screen().row_text(3);
-    EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), typed) << session.screen().dump();
+    EXPECT_EQ(games::without_trailing_blanks(session.screen().row_text(3)), typed)
+        << session.screen().dump();
     ASSERT_TRUE(ends_with_status_0(session));
 }
 

@@ -14,6 +14,8 @@
 #include "e2e/harness/game_session.h"
 #include "e2e/harness/output_replay.h"
 #include "e2e/harness/row_name.h"
+#include "e2e/harness/terminal_keys.h"
+#include "games/reader/without_trailing_blanks.h"
 
 namespace e2e {
 namespace {
@@ -82,7 +84,7 @@ struct FinalScreenCase {
     // Typed while the screen still shows, then the key that ends the run
     // behind the notice.
     const char* typed;
-    const char* ending;
+    std::string_view ending;
     // Rows the final screen must show besides the prompt's row with the typed
     // text; the loss line is the last one above the prompt.
     std::vector<std::string> rows;
@@ -91,24 +93,17 @@ struct FinalScreenCase {
 
 const FinalScreenCase final_screen_cases[] = {
     {"error_report", Prompt::guess, "1e39", "\r", {"Error 6  at pgm-ctr: 282"}, false},
-    {"break_after_typing", Prompt::guess, "12", "\x1c", {}, false},
+    {"break_after_typing", Prompt::guess, "12", break_key, {}, false},
     {"loss", Prompt::replay_after_loss, "ne", "\r", {}, true},
 };
 
 bool shows_row(const TerminalEmulator& screen, const std::string& text) {
     for (int row = 1; row <= screen.rows(); ++row) {
-        std::string shown = screen.row_text(row);
-        shown.erase(shown.find_last_not_of(' ') + 1);
-        if (shown == text) {
+        if (games::without_trailing_blanks(screen.row_text(row)) == text) {
             return true;
         }
     }
     return false;
-}
-
-std::string trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
 }
 
 class FinalScreenTest : public ::testing::TestWithParam<FinalScreenCase> {};
@@ -122,10 +117,11 @@ TEST_P(FinalScreenTest, ARunEndingBehindTheNoticeLeavesItsFinalScreen) {
     rows.push_back(typed_line);
     if (row.row_above_the_prompt) {
         int above = session.screen().cursor().row - 1;
-        while (above > 1 && trimmed(session.screen().row_text(above)).empty()) {
+        while (above > 1 &&
+               games::without_trailing_blanks(session.screen().row_text(above)).empty()) {
             --above;
         }
-        rows.push_back(trimmed(session.screen().row_text(above)));
+        rows.push_back(games::without_trailing_blanks(session.screen().row_text(above)));
     }
     session.type(row.typed);
     ASSERT_TRUE(waits_after(session, typed_line));

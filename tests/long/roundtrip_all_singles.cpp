@@ -29,7 +29,7 @@ struct Tally {
     std::mutex output;
 };
 
-void report_failure(Tally& tally, std::uint32_t bits, console::Number value) {
+void report_failure(Tally& tally, std::uint32_t bits, x87::Number value) {
     const std::lock_guard lock(tally.output);
     std::printf("FAIL %s prints as \"%s\"\n", console::hex(bits).c_str(),
                 console::format_number(value).value_or("").c_str());
@@ -43,7 +43,7 @@ void check_blocks(Tally& tally) {
         for (std::uint64_t pattern = block * block_size; pattern < (block + 1) * block_size;
              ++pattern) {
             const auto bits = static_cast<std::uint32_t>(pattern);
-            console::Number value = 0;
+            x87::Number value = 0;
             std::memcpy(&value, &bits, sizeof value);
             if (!std::isfinite(value)) {
                 continue;

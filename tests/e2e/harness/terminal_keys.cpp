@@ -30,7 +30,7 @@ const std::array<KeyEncodings, 14> key_encodings{{
     {"Home", {{"", "\x1b[H"}}},
     {"End", {{"", "\x1b[F"}}},
     {"PageUp", {{"", "\x1b[5~"}}},
-    {"Break", {{"", "\x1c"}}},
+    {"Break", {{"", break_key}}},
 }};
 
 const std::vector<Encoding>& encodings_of(std::string_view key) {

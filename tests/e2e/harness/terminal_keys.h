@@ -15,6 +15,9 @@ using games::GameRun;
 using games::Key;
 using games::Step;
 
+// Ctrl-\, the Break key of this console, as a terminal sends it.
+inline constexpr std::string_view break_key = "\x1c";
+
 struct Encoding {
     std::string_view name;  // a valid test name
     std::string_view bytes;

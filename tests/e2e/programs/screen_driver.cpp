@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "e2e/harness/screen_script.h"
 #include "platform/terminal.h"
+#include "platform/terminal_restore.h"
+#include "platform/tty_device.h"
 
 namespace {
 
@@ -61,13 +64,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10));
-    platform::Terminal terminal(std::getenv("TERM"));
-    if (!terminal.usable()) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(terminal.unusable_reason().size()),
-                     terminal.unusable_reason().data());
+    platform::TtyDevice tty(std::getenv("TERM"));
+    if (!tty.is_open()) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(tty.failure().size()),
+                     tty.failure().data());
         return 0;
     }
-    terminal.take_console();
+    platform::TerminalRestore& restore = platform::TerminalRestore::create_shared(tty.saved());
+    platform::Terminal terminal(std::move(tty), restore);
+    terminal.take();
     BreakReturns break_returns(terminal);
     console::Console console(terminal.width(), break_returns);
     try {
@@ -75,6 +80,6 @@ int main(int argc, char** argv) {
     } catch (const platform::TerminalGone&) {
         // As the game does: a terminal that is gone ends the run normally.
     }
-    terminal.give_back_console();
+    terminal.give_back();
     return 0;
 }

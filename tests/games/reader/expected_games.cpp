@@ -8,6 +8,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "games/reader/without_trailing_blanks.h"
+
 namespace games {
 
 namespace {
@@ -134,11 +136,6 @@ Step step_of(StepKind kind, std::string_view rest, int line) {
     return step;
 }
 
-std::string trimmed(std::string_view row) {
-    const auto end = row.find_last_not_of(' ');
-    return std::string(row.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
 }  // namespace
 
 ExpectedGames::ExpectedGames(const std::string& folder) {
@@ -177,7 +174,7 @@ void ExpectedGames::read_file(const std::string& path) {
                 if (screen == nullptr) {
                     throw Fault("a row outside a screen");
                 }
-                screen->rows.push_back(trimmed(std::string_view(line).substr(1)));
+                screen->rows.push_back(without_trailing_blanks(std::string_view(line).substr(1)));
                 continue;
             }
             screen = nullptr;

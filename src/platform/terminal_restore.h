@@ -1,4 +1,4 @@
-// ConsoleRestore: all it takes to give the terminal back, kept in memory that
+// TerminalRestore: all it takes to give the terminal back, kept in memory that
 // the game and its guardian share, so that whichever of them survives can do
 // it: the settings found at start and the sequence that ends the last frame.
 // Giving back never blocks for long.
@@ -14,11 +14,11 @@
 
 namespace platform {
 
-class ConsoleRestore {
+class TerminalRestore {
   public:
     // One page shared with every child forked after it; `saved` is what the
     // terminal is given back with.
-    static ConsoleRestore& create_shared(const termios& saved);
+    static TerminalRestore& create_shared(const termios& saved);
 
     // What the restore writes; at most restore_capacity bytes are kept.
     void set_restore_sequence(std::string_view bytes);
@@ -35,7 +35,7 @@ class ConsoleRestore {
     static constexpr long write_limit_ms = 20;
 
   private:
-    explicit ConsoleRestore(const termios& saved) : m_saved(saved) {}
+    explicit TerminalRestore(const termios& saved) : m_saved(saved) {}
 
     termios m_saved;
     // Two buffers: the game fills the one nobody reads, then switches, so a

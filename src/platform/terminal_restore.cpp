@@ -1,7 +1,7 @@
-// ConsoleRestore: only calls that are safe in a signal handler. SIGTTOU is
+// TerminalRestore: only calls that are safe in a signal handler. SIGTTOU is
 // held back throughout, since the giver may be in the background by then
 // (a shell took the terminal) and must not stop there.
-#include "platform/console_restore.h"
+#include "platform/terminal_restore.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <new>
 #include <system_error>
-
 
 namespace platform {
 
@@ -50,17 +49,17 @@ bool write_within(int fd, const char* bytes, std::size_t length, long limit_ms) 
 
 }  // namespace
 
-ConsoleRestore& ConsoleRestore::create_shared(const termios& saved) {
-    void* const page = mmap(nullptr, sizeof(ConsoleRestore), PROT_READ | PROT_WRITE,
+TerminalRestore& TerminalRestore::create_shared(const termios& saved) {
+    void* const page = mmap(nullptr, sizeof(TerminalRestore), PROT_READ | PROT_WRITE,
                             MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (page == MAP_FAILED) {
         throw std::system_error(errno, std::generic_category(), "shared restore");
     }
     // Lives until both processes have ended.
-    return *new (page) ConsoleRestore(saved);
+    return *new (page) TerminalRestore(saved);
 }
 
-void ConsoleRestore::set_restore_sequence(std::string_view bytes) {
+void TerminalRestore::set_restore_sequence(std::string_view bytes) {
     const auto next = static_cast<std::size_t>(1 - m_restore_current);
     const std::size_t length = std::min(bytes.size(), restore_capacity);
     std::copy_n(bytes.begin(), length, m_restore[next].begin());
@@ -68,7 +67,7 @@ void ConsoleRestore::set_restore_sequence(std::string_view bytes) {
     m_restore_current = static_cast<std::sig_atomic_t>(next);
 }
 
-void ConsoleRestore::give_back(int tty_fd) {
+void TerminalRestore::give_back(int tty_fd) {
     if (m_taken == 0) {
         return;
     }

@@ -1,8 +1,8 @@
 // The command line: one request at most; anything else is refused, so a typo
 // never starts the game unasked.
-#include "program/command_line.h"
+#include "invocation/command_line.h"
 
-namespace program {
+namespace invocation {
 
 CommandLine read_command_line(std::span<const char* const> arguments) {
     if (arguments.empty()) {
@@ -13,7 +13,8 @@ CommandLine read_command_line(std::span<const char* const> arguments) {
     const std::string_view first = arguments.front();
     const bool help = first == "-h" || first == "--help";
     if (!help && first != "--version") {
-        const char* what = first.starts_with('-') ? "unrecognised option '" : "unexpected argument '";
+        const char* what =
+            first.starts_with('-') ? "unrecognised option '" : "unexpected argument '";
         return {Request::refuse, what + std::string(first) + "'"};
     }
     if (arguments.size() > 1) {
@@ -22,4 +23,4 @@ CommandLine read_command_line(std::span<const char* const> arguments) {
     return {help ? Request::show_usage : Request::show_version, {}};
 }
 
-}  // namespace program
+}  // namespace invocation

@@ -1,11 +1,11 @@
-#include "program/settings.h"
+#include "invocation/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace program {
+namespace invocation {
 namespace {
 
 Settings settings_of(std::vector<std::string> entries) {
@@ -47,4 +47,4 @@ TEST(Settings, EachNameIsReadOnItsOwn) {
 }
 
 }  // namespace
-}  // namespace program
+}  // namespace invocation

@@ -1,10 +1,10 @@
-#include "numbers/random_generator.h"
+#include "generator/random_generator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace numbers {
+namespace generator {
 namespace {
 
 int secret_from(double value) {
@@ -57,4 +57,4 @@ TEST(RandomGenerator, SeedingKeepsTheLastDraw) {
 }
 
 }  // namespace
-}  // namespace numbers
+}  // namespace generator

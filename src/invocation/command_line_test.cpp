@@ -1,10 +1,10 @@
-#include "program/command_line.h"
+#include "invocation/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace program {
+namespace invocation {
 namespace {
 
 TEST(CommandLine, TakesNoArgumentsAndAnswersHelpAndVersion) {
@@ -34,4 +34,4 @@ TEST(CommandLine, TakesNoArgumentsAndAnswersHelpAndVersion) {
 }
 
 }  // namespace
-}  // namespace program
+}  // namespace invocation

@@ -1,7 +1,7 @@
 // The two environment settings read at start: "87" and "CGASNOWCHK".
 #pragma once
 
-namespace program {
+namespace invocation {
 
 enum class Setting { not_given, on, off };
 
@@ -13,4 +13,4 @@ struct Settings {
 // Reads a NULL-terminated environment block such as environ.
 Settings read_settings(const char* const* environment);
 
-}  // namespace program
+}  // namespace invocation

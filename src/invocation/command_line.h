@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace program {
+namespace invocation {
 
 enum class Request { play, show_usage, show_version, refuse };
 
@@ -24,4 +24,4 @@ inline constexpr std::string_view usage_text =
     "Guess a whole number from 1 to 1000 in 15 attempts, on the old PC text console's terms.\n"
     "Enter ends a typed line, Backspace erases, Escape erases the line; Ctrl-\\ ends the game.\n";
 
-}  // namespace program
+}  // namespace invocation

@@ -6,7 +6,7 @@
 
 #include "x87/number.h"
 
-namespace numbers {
+namespace generator {
 
 class RandomGenerator {
   public:
@@ -32,4 +32,4 @@ class RandomGenerator {
     std::uint32_t m_last_draw = 0;
 };
 
-}  // namespace numbers
+}  // namespace generator

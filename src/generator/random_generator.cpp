@@ -1,10 +1,10 @@
 // RandomGenerator: seeding stores the seed's single bit pattern as the state; a
 // draw advances the state and hands out last_draw * 2^-31 exactly.
-#include "numbers/random_generator.h"
+#include "generator/random_generator.h"
 
 #include "x87/bit_cast.h"
 
-namespace numbers {
+namespace generator {
 
 namespace {
 constexpr double two_to_the_31 = 2147483648.0;
@@ -38,4 +38,4 @@ double RandomGenerator::random_value(x87::Number x) {
     return value();
 }
 
-}  // namespace numbers
+}  // namespace generator

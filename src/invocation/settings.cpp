@@ -1,10 +1,10 @@
 // The settings "87" and "CGASNOWCHK": the name, "=" or a blank, and only the
 // first character of the value counts.
-#include "program/settings.h"
+#include "invocation/settings.h"
 
 #include <string_view>
 
-namespace program {
+namespace invocation {
 
 namespace {
 
@@ -49,4 +49,4 @@ Settings read_settings(const char* const* environment) {
     return {read_setting(environment, "87"), read_setting(environment, "CGASNOWCHK")};
 }
 
-}  // namespace program
+}  // namespace invocation
