@@ -71,9 +71,8 @@ GAMES_READER     := tests/games/reader
 FLOOR_WASM       := $(abspath $(BUILD))/bench-web/floor.wasm
 
 .PHONY: play check test test-packages release debug asan cross install uninstall package bench fuzzers fuzz \
-        web serve games-json web-test-packages web-test-debian web-test web-test-engine screenshot dist
-        icons clean \
-        hosting-capacity
+        web serve games-json web-test-packages web-test-debian web-test web-test-engine screenshot dist \
+        icons clean hosting-capacity
 
 play: release
 	@$(BUILD)/release/src/blikotary
