@@ -22,10 +22,10 @@ CMAKE_GEN  := -G Ninja
 # fuzzers, the benchmarks and the package each add theirs.
 GAME_PACKAGES    := cmake ninja-build g++
 # The package's tests build it (dpkg-dev) and validate its software centre
-# entry.
+# entry; clang-format holds the sources to the tree's format.
 TEST_PACKAGES    := pkg-config libgtest-dev libvterm-dev libmpfr-dev valgrind strace \
                     openssh-server openssh-client haproxy iproute2 dpkg-dev file \
-                    desktop-file-utils appstream
+                    desktop-file-utils appstream clang-format
 FUZZ_PACKAGES    := clang libclang-rt-14-dev
 BENCH_PACKAGES   := pkg-config libbenchmark-dev libvterm-dev valgrind
 PACKAGE_PACKAGES := dpkg-dev file lintian

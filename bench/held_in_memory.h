@@ -10,7 +10,7 @@
 namespace bench {
 
 class HeldInMemory {
-public:
+  public:
     explicit HeldInMemory(const std::string& path);
     ~HeldInMemory();
     HeldInMemory(const HeldInMemory&) = delete;
@@ -19,7 +19,7 @@ public:
     // Why the file is not held; empty when it is.
     const std::string& problem() const { return m_problem; }
 
-private:
+  private:
     void* m_pages = nullptr;
     std::size_t m_size = 0;
     std::string m_problem;

@@ -39,11 +39,12 @@ std::uint64_t count_run(const std::string& valgrind, const std::string& game, in
     const std::filesystem::path log = folder / (name + ".log");
     const Command command{valgrind, "--tool=callgrind", "--callgrind-out-file=" + output.string(),
                           "--log-file=" + log.string(), game};
-    const Script script{"instructions", std::to_string(keys) + " keys, Break",
-                        std::string(e2e::prompt_text(e2e::Prompt::instructions)),
-                        {{std::string(static_cast<std::size_t>(keys), '0'), break_key,
-                          std::nullopt, 0}},
-                        0};
+    const Script script{
+        "instructions",
+        std::to_string(keys) + " keys, Break",
+        std::string(e2e::prompt_text(e2e::Prompt::instructions)),
+        {{std::string(static_cast<std::size_t>(keys), '0'), break_key, std::nullopt, 0}},
+        0};
     const RunFigures figures = run_script(command, script, {});
     std::uint64_t total = 0;
     int processes = 0;

@@ -9,9 +9,9 @@
 namespace bench {
 
 struct EchoInstructions {
-    int keys = 0;              // N
-    std::uint64_t fewer = 0;   // the whole run that types N keys
-    std::uint64_t more = 0;    // the whole run that types 2N keys
+    int keys = 0;             // N
+    std::uint64_t fewer = 0;  // the whole run that types N keys
+    std::uint64_t more = 0;   // the whole run that types 2N keys
 
     double per_key() const;
     // What the runs do besides the keys: start-up, the title, the Break and

@@ -18,9 +18,9 @@
 
 namespace {
 
+using console::Screen;
 using x87::Extended;
 using x87::Number;
-using console::Screen;
 
 constexpr platform::TerminalSize terminal{25, 80};
 constexpr int width = 80;

@@ -58,7 +58,8 @@ std::vector<StalledEnd> run_stalled_ends(const std::string& game, int runs) {
     for (const Case& one : cases) {
         StalledEnd end{one.what, 0};
         for (int run = 0; run < runs; ++run) {
-            end.slowest_ms = std::max(end.slowest_ms, one_run(game, one.signal, one.to_the_guardian));
+            end.slowest_ms =
+                std::max(end.slowest_ms, one_run(game, one.signal, one.to_the_guardian));
         }
         ends.push_back(end);
     }

@@ -8,8 +8,8 @@
 namespace bench {
 
 struct StalledEnd {
-    std::string what;        // the signal and whom it was sent to
-    double slowest_ms = 0;   // of the runs, the longest from the signal to the last process gone
+    std::string what;       // the signal and whom it was sent to
+    double slowest_ms = 0;  // of the runs, the longest from the signal to the last process gone
 };
 
 std::vector<StalledEnd> run_stalled_ends(const std::string& game, int runs);

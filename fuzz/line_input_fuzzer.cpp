@@ -18,8 +18,8 @@
 #include "check_invariant.h"
 #include "check_screen.h"
 #include "console/console.h"
-#include "console/pc_keyboard.h"
 #include "console/line_input.h"
+#include "console/pc_keyboard.h"
 #include "console/screen.h"
 #include "console/testing_platform.h"
 

@@ -22,8 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,7 +62,8 @@ std::filesystem::path program_of(pid_t process) {
 
 long descriptors_of(pid_t process) {
     std::error_code error;
-    const std::filesystem::directory_iterator fds("/proc/" + std::to_string(process) + "/fd", error);
+    const std::filesystem::directory_iterator fds("/proc/" + std::to_string(process) + "/fd",
+                                                  error);
     return error ? 0 : std::distance(fds, std::filesystem::directory_iterator{});
 }
 
@@ -145,12 +146,14 @@ void print_memory(pid_t listener, int players, uid_t user, const std::string& ga
         users_processes += e2e::owner_of(process) == user ? 1 : 0;
     }
     const auto per = [players](long total) { return static_cast<double>(total) / players; };
-    std::printf("memory (PSS) per player: %.0f KiB: sshd %.0f KiB, the game %.0f KiB, other %.0f KiB\n",
-                per(sshd_kb + game_kb + other_kb), per(sshd_kb), per(game_kb), per(other_kb));
-    std::printf("processes per player: %.2f, of the dedicated user %.2f; descriptors per player: %.1f; "
-                "the listener's descriptors: %ld\n",
-                per(static_cast<long>(processes.size())), per(users_processes), per(descriptors),
-                descriptors_of(listener));
+    std::printf(
+        "memory (PSS) per player: %.0f KiB: sshd %.0f KiB, the game %.0f KiB, other %.0f KiB\n",
+        per(sshd_kb + game_kb + other_kb), per(sshd_kb), per(game_kb), per(other_kb));
+    std::printf(
+        "processes per player: %.2f, of the dedicated user %.2f; descriptors per player: %.1f; "
+        "the listener's descriptors: %ld\n",
+        per(static_cast<long>(processes.size())), per(users_processes), per(descriptors),
+        descriptors_of(listener));
 }
 
 }  // namespace
@@ -162,7 +165,8 @@ int main(int argc, char** argv) {
     const char* const game = std::getenv("BLIKOTARY_GAME");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (getuid() != 0 || game == nullptr) {
-        std::fprintf(stderr, "hosting_capacity: run as root, with BLIKOTARY_GAME the game to serve\n");
+        std::fprintf(stderr,
+                     "hosting_capacity: run as root, with BLIKOTARY_GAME the game to serve\n");
         return 2;
     }
     const e2e::TestUser user("bkcap");
@@ -181,16 +185,20 @@ int main(int argc, char** argv) {
     std::filesystem::permissions(installed, std::filesystem::perms(0755));
     int failed = 0;
     {
-        const e2e::SshServer server({.user = user.name(), .game = installed, .pam = e2e::Pam::on,
-                                     .overrides = overrides, .cpus = "0,1"});
+        const e2e::SshServer server({.user = user.name(),
+                                     .game = installed,
+                                     .pam = e2e::Pam::on,
+                                     .overrides = overrides,
+                                     .cpus = "0,1"});
         if (!server.running()) {
             std::fprintf(stderr, "hosting_capacity: sshd did not start\n%s", server.log().c_str());
             std::filesystem::remove(installed);
             return 1;
         }
         const bool apart = keep_off_the_hosts_cpus();
-        std::printf("%d players, %d of them playing; sshd on CPUs 0-1, the players' ssh %s\n", players,
-                    playing, apart ? "on the others" : "on the same CPUs (a two-core machine)");
+        std::printf("%d players, %d of them playing; sshd on CPUs 0-1, the players' ssh %s\n",
+                    players, playing,
+                    apart ? "on the others" : "on the same CPUs (a two-core machine)");
         e2e::PtyOptions options = e2e::game_options();
         options.command = server.client();
         options.environment.emplace_back("PATH=/usr/bin:/bin");
@@ -205,13 +213,15 @@ int main(int argc, char** argv) {
             if (e2e::waits_at(*session, e2e::Prompt::instructions, login_timeout)) {
                 last = std::max(last, Clock::now() - burst);
             } else if (++failed == 1) {
-                std::printf("the first player who never saw it:\n%s\n", session->screen().dump().c_str());
+                std::printf("the first player who never saw it:\n%s\n",
+                            session->screen().dump().c_str());
             }
         }
-        std::printf("burst of %d: the last saw the title after %.1f s; %d never did; connections "
-                    "turned away by a full listen queue meanwhile (machine-wide, then retried by "
-                    "the client): %ld\n",
-                    players, seconds(last), failed, listen_overflows() - overflows_before);
+        std::printf(
+            "burst of %d: the last saw the title after %.1f s; %d never did; connections "
+            "turned away by a full listen queue meanwhile (machine-wide, then retried by "
+            "the client): %ld\n",
+            players, seconds(last), failed, listen_overflows() - overflows_before);
         if (failed != 0) {
             std::printf("sshd said:\n%s", server.log().substr(0, 2000).c_str());
         }
@@ -225,11 +235,13 @@ int main(int argc, char** argv) {
                     login_seconds * 1000 / (players - failed));
         print_memory(server.pid(), players - failed, e2e::user_id(user.name()), installed);
 
-        const std::uint64_t quiet_before = cpu_ns_of(all) + e2e::sample_process(server.pid()).cpu_ns;
+        const std::uint64_t quiet_before =
+            cpu_ns_of(all) + e2e::sample_process(server.pid()).cpu_ns;
         std::this_thread::sleep_for(std::chrono::seconds(quiet_seconds));
         const std::uint64_t quiet_after = cpu_ns_of(all) + e2e::sample_process(server.pid()).cpu_ns;
         std::printf("CPU while all wait: %.3f %% of one CPU over %d s\n",
-                    static_cast<double>(quiet_after - quiet_before) / 1e7 / quiet_seconds, quiet_seconds);
+                    static_cast<double>(quiet_after - quiet_before) / 1e7 / quiet_seconds,
+                    quiet_seconds);
 
         // The playing share answers every prompt of a lost game, as fast as
         // the host answers: the busiest a player can be.
@@ -246,11 +258,12 @@ int main(int argc, char** argv) {
         }
         const double play_seconds = seconds(Clock::now() - play_start);
         const std::uint64_t play_after = cpu_ns_of(all) + e2e::sample_process(server.pid()).cpu_ns;
-        std::printf("playing, as fast as the host answers: %ld lines in %.1f s by %d players: host "
-                    "CPU %.3f ms a line, %.1f %% of one CPU meanwhile\n",
-                    answers, play_seconds, playing,
-                    static_cast<double>(play_after - play_before) / 1e6 / static_cast<double>(answers),
-                    static_cast<double>(play_after - play_before) / 1e7 / play_seconds);
+        std::printf(
+            "playing, as fast as the host answers: %ld lines in %.1f s by %d players: host "
+            "CPU %.3f ms a line, %.1f %% of one CPU meanwhile\n",
+            answers, play_seconds, playing,
+            static_cast<double>(play_after - play_before) / 1e6 / static_cast<double>(answers),
+            static_cast<double>(play_after - play_before) / 1e7 / play_seconds);
     }
     std::filesystem::remove(installed);
     return failed == 0 ? 0 : 1;

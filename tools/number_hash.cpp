@@ -22,9 +22,7 @@ constexpr int random_values = 200'000;
 // FNV-1a over bytes fed in one order on every machine, whatever its byte order.
 class Hash {
   public:
-    void add_byte(std::uint8_t byte) {
-        m_value = (m_value ^ byte) * 0x100000001B3;
-    }
+    void add_byte(std::uint8_t byte) { m_value = (m_value ^ byte) * 0x100000001B3; }
     void add(std::uint64_t value, int bytes) {
         for (int index = 0; index < bytes; ++index) {
             add_byte(static_cast<std::uint8_t>(value >> (8 * index)));

@@ -96,7 +96,9 @@ TEST_F(ConsoleTest, ReportStartsOnANewRowEvenInColumnOneAndEndsTheRunAfterIt) {
     };
     const Case cases[] = {
         {"mid-line", {ErrorNumber::overflow, 198}, "Error 6  at pgm-ctr: 198 ", {2, 26}},
-        {"", {ErrorNumber::no_room_for_text, 4000000000u}, "Error 14  at pgm-ctr: 4000000000 ",
+        {"",
+         {ErrorNumber::no_room_for_text, 4000000000u},
+         "Error 14  at pgm-ctr: 4000000000 ",
          {2, 34}},
     };
     for (const Case& c : cases) {

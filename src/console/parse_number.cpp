@@ -171,9 +171,9 @@ ParsedNumber parse_decimal(Reader& reader) {
     }
     const Exponent exponent = take_exponent(reader);
     const int decimal_exponent = exponent.value - mantissa.fraction_count;
-    const bool exponent_in_range =
-        exponent.part == ExponentPart::absent ||
-        (exponent.part == ExponentPart::given && std::abs(decimal_exponent) <= x87::largest_parsed_power_of_ten);
+    const bool exponent_in_range = exponent.part == ExponentPart::absent ||
+                                   (exponent.part == ExponentPart::given &&
+                                    std::abs(decimal_exponent) <= x87::largest_parsed_power_of_ten);
     if (mantissa.count > largest_mantissa_digits || !exponent_in_range) {
         return {0, reader.position()};
     }

@@ -17,8 +17,8 @@ namespace {
 using x87::ExactModel;
 using x87::extended_bits_of;
 using x87::ExtendedBits;
-using x87::Sign;
 using x87::largest_parsed_power_of_ten;
+using x87::Sign;
 
 // Ten million in the optimised builds, a few seconds; the unoptimised,
 // sanitised build checks the first million of the same texts in about as long.

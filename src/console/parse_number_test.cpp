@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "console/testing_round_trip.h"
 #include "x87/extended_math.h"
 #include "x87/round_to_number.h"
 #include "x87/testing_extended.h"
-#include "console/testing_round_trip.h"
 
 namespace console {
 namespace {

@@ -2,9 +2,9 @@
 // the error report shows.
 #include "game/game_flow.h"
 
-#include "x87/extended_math.h"
 #include "game/counted_loop.h"
 #include "game/seed_prompt.h"
+#include "x87/extended_math.h"
 
 namespace game {
 

@@ -52,12 +52,12 @@ struct NamedKey {
 };
 
 const NamedKey named_keys[] = {
-    {"Enter", console::pc_key::enter},      {"Backspace", console::pc_key::backspace},
-    {"Left", console::pc_key::left},        {"Right", console::pc_key::right},
-    {"Up", console::pc_key::up},            {"Escape", console::pc_key::escape},
-    {"Tab", console::pc_key::tab},          {"Space", console::character_key(' ')},
-    {"F1", console::function_key(1)},       {"Delete", console::pc_key::del},
-    {"Home", console::pc_key::home},        {"End", console::pc_key::end},
+    {"Enter", console::pc_key::enter},    {"Backspace", console::pc_key::backspace},
+    {"Left", console::pc_key::left},      {"Right", console::pc_key::right},
+    {"Up", console::pc_key::up},          {"Escape", console::pc_key::escape},
+    {"Tab", console::pc_key::tab},        {"Space", console::character_key(' ')},
+    {"F1", console::function_key(1)},     {"Delete", console::pc_key::del},
+    {"Home", console::pc_key::home},      {"End", console::pc_key::end},
     {"PageUp", console::pc_key::page_up},
 };
 
@@ -89,7 +89,8 @@ Rows expected_rows(const games::Step& step) {
     rows.resize(console::Screen::rows);
     if (step.kind == games::StepKind::at) {
         const auto row = static_cast<std::size_t>(step.cursor.row - 1);
-        rows[row].resize(std::min(rows[row].size(), static_cast<std::size_t>(step.cursor.column - 1)));
+        rows[row].resize(
+            std::min(rows[row].size(), static_cast<std::size_t>(step.cursor.column - 1)));
         rows[row] = games::without_trailing_blanks(rows[row]);
         std::fill(rows.begin() + static_cast<std::ptrdiff_t>(row) + 1, rows.end(), "");
     }
@@ -118,8 +119,8 @@ Rows expected_rows(const games::Step& step) {
     }
     auto failure = ::testing::AssertionFailure();
     failure << step.screen << " expected, the cursor at " << step.cursor.row << ','
-            << step.cursor.column << "; shown, the cursor at " << cursor.row << ','
-            << cursor.column << ":\n";
+            << step.cursor.column << "; shown, the cursor at " << cursor.row << ',' << cursor.column
+            << ":\n";
     for (std::size_t row = 0; row < shown.size(); ++row) {
         failure << (shown[row] == expected[row] ? "  |" : "! |") << shown[row] << '\n';
     }
@@ -134,7 +135,9 @@ Rows expected_rows(const games::Step& step) {
     Machine machine{run.width, platform};
     std::size_t next = 0;
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    const auto where = [&] { return run.group + ".txt:" + std::to_string(run.steps[next].line) + ": "; };
+    const auto where = [&] {
+        return run.group + ".txt:" + std::to_string(run.steps[next].line) + ": ";
+    };
     const auto type_inputs = [&] {
         for (; next < run.steps.size() && is_input(run.steps[next].kind); ++next) {
             type_keys(platform, run.steps[next].keys);
@@ -171,7 +174,8 @@ Rows expected_rows(const games::Step& step) {
     }
     if (ended) {
         if (next == run.steps.size() || run.steps[next].kind != games::StepKind::ended) {
-            return ::testing::AssertionFailure() << run.name << ": the run ended before its steps did";
+            return ::testing::AssertionFailure()
+                   << run.name << ": the run ended before its steps did";
         }
         if (auto shown = shows(machine.console.screen(), run.steps[next]); !shown) {
             return ::testing::AssertionFailure() << where() << shown.message();
@@ -273,7 +277,6 @@ Random Number Seed? )"));
     EXPECT_EQ(t.at_wait[6][2], "Tvuj odhad = ? 1") << "the seed 0 gives the secret 1";
     EXPECT_EQ(t.at_wait[6][3], "**************************************************!!!");
 }
-
 
 TEST(Game, ReplayAnswersAreComparedExactly) {
     struct Case {

@@ -2,8 +2,8 @@
 // leading blank gives 0, and nothing after the number counts.
 #include "game/seed_prompt.h"
 
-#include "x87/bit_cast.h"
 #include "console/parse_number.h"
+#include "x87/bit_cast.h"
 
 namespace game {
 

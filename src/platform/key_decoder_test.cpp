@@ -60,7 +60,6 @@ Ms gap_before(std::string_view bytes, std::size_t i) {
     return held_after(bytes.substr(0, i)) ? within_timeout : long_gap;
 }
 
-
 Keys decode_byte_by_byte(std::string_view bytes) {
     std::vector<Ms> times(bytes.size(), Ms{0});
     for (std::size_t i = 1; i < bytes.size(); ++i) {

@@ -157,9 +157,12 @@ TEST(KeyEvent, PastedCharactersAreTypedKeys) {
         char32_t character;
         KeyCode expected;
     } cases[] = {
-        {'\n', KeyCode::of_character(13)},  {'\r', KeyCode::of_character(13)},
-        {'\t', KeyCode::of_character(9)},   {'7', KeyCode::of_character('7')},
-        {' ', KeyCode::of_character(' ')},  {0xe9, KeyCode::of_character(0xe9)},
+        {'\n', KeyCode::of_character(13)},
+        {'\r', KeyCode::of_character(13)},
+        {'\t', KeyCode::of_character(9)},
+        {'7', KeyCode::of_character('7')},
+        {' ', KeyCode::of_character(' ')},
+        {0xe9, KeyCode::of_character(0xe9)},
         {0x1F600, KeyCode::of_character(console::stand_in_code)},
     };
     for (const auto& c : cases) {

@@ -29,7 +29,6 @@ std::optional<game::Machine> current_machine;
 // other, before it calls blikotary_key: no string is ever put on the stack.
 std::array<char, 64> key_names;
 
-
 }  // namespace
 }  // namespace web
 

@@ -1,10 +1,11 @@
 // Powers of ten in extended precision: exact up to 10^18, then the table of
 // the once-rounded steps up to 10^306.
-#include "x87/extended_math.h"
 #include "x87/power_of_ten.h"
 
 #include <array>
 #include <cstddef>
+
+#include "x87/extended_math.h"
 
 namespace x87 {
 namespace {

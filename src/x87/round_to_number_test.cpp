@@ -19,8 +19,8 @@ TEST(RoundToNumber, RoundsToNearestTiesToEven) {
     const Case cases[] = {
         // Sums in Extended, which holds them exactly: a long double literal
         // may be narrower (binary64 on armhf).
-        {one + 0x1p-24, 0x3F800000},             // tie, down to even
-        {one + 0x3p-24, 0x3F800002},             // tie, up to even
+        {one + 0x1p-24, 0x3F800000},            // tie, down to even
+        {one + 0x3p-24, 0x3F800002},            // tie, up to even
         {one + 0x1p-24 + 0x1p-60, 0x3F800001},  // just above the tie
         {16777219, 0x4B800002},
         {0x1p-150, 0x00000000},  // half the smallest subnormal: tie to zero

@@ -70,7 +70,8 @@ Wide product(std::uint64_t left, std::uint64_t right) {
     const std::uint64_t high_low = left_high * right_low;
     const std::uint64_t high_high = left_high * right_high;
     // Three numbers below 2^32 cannot overflow 64 bits.
-    const std::uint64_t middle = (low_low >> 32) + (low_high & low_32_bits) + (high_low & low_32_bits);
+    const std::uint64_t middle =
+        (low_low >> 32) + (low_high & low_32_bits) + (high_low & low_32_bits);
     return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
             middle << 32 | (low_low & low_32_bits)};
 }
@@ -366,8 +367,8 @@ SoftExtended::operator long double() const {
         case Kind::finite: {
             if (unpacked.exponent >= quad_lowest_exponent) {
                 biased = unpacked.exponent + exponent_bias;
-                fraction = shifted_left({0, unpacked.significand & ~integer_bit},
-                                        quad_fraction_bits - 63);
+                fraction =
+                    shifted_left({0, unpacked.significand & ~integer_bit}, quad_fraction_bits - 63);
                 break;
             }
             // Every x87 subnormal is a binary128 subnormal, exactly.

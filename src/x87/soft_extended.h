@@ -49,12 +49,8 @@ class SoftExtended {
         value.m_significand = significand;
         return value;
     }
-    constexpr std::uint16_t sign_exponent() const {
-        return m_sign_exponent;
-    }
-    constexpr std::uint64_t significand() const {
-        return m_significand;
-    }
+    constexpr std::uint16_t sign_exponent() const { return m_sign_exponent; }
+    constexpr std::uint64_t significand() const { return m_significand; }
 
     // The store to a float: one rounding, an overflow gives infinity.
     explicit operator float() const;
@@ -89,18 +85,10 @@ class SoftExtended {
         return from_bits(static_cast<std::uint16_t>(value.m_sign_exponent ^ sign_bit),
                          value.m_significand);
     }
-    SoftExtended& operator+=(SoftExtended other) {
-        return *this = *this + other;
-    }
-    SoftExtended& operator-=(SoftExtended other) {
-        return *this = *this - other;
-    }
-    SoftExtended& operator*=(SoftExtended other) {
-        return *this = *this * other;
-    }
-    SoftExtended& operator/=(SoftExtended other) {
-        return *this = *this / other;
-    }
+    SoftExtended& operator+=(SoftExtended other) { return *this = *this + other; }
+    SoftExtended& operator-=(SoftExtended other) { return *this = *this - other; }
+    SoftExtended& operator*=(SoftExtended other) { return *this = *this * other; }
+    SoftExtended& operator/=(SoftExtended other) { return *this = *this / other; }
 
     // Ordered by value; +0 equals -0, a NaN is unordered with everything.
     friend std::partial_ordering operator<=>(SoftExtended left, SoftExtended right);

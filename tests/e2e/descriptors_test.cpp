@@ -36,8 +36,7 @@ TEST_P(DescriptorTest, GamePlaysNormallyOnItsTerminal) {
     PtySession session(under_job_shell(JobStart::foreground, AfterTheJob::nothing,
                                        launched_game(GetParam().launcher_changes)));
     ASSERT_TRUE(reach(session, Prompt::replay_after_win));
-    EXPECT_TRUE(
-        shows(session, expected_screen("short_game", {15, 18}).up_to({15, 18})));
+    EXPECT_TRUE(shows(session, expected_screen("short_game", {15, 18}).up_to({15, 18})));
 
     ASSERT_TRUE(answer(session, no_more_games));
     EXPECT_TRUE(ends_with_status_0(session)) << "the shell passes the job's status on";

@@ -125,12 +125,21 @@ std::vector<OrderCase> order_cases() {
          0},
         // The guardian killed outright; the parent must not find the
         // foreground still away at its next read.
-        {"SIGKILL_of_the_guardian_under_sh", Parent::sh_as_a_job, {to_guardian(SIGKILL)},
-         128 + SIGKILL, FirstLook::may_find_raw_mode},
-        {"SIGKILL_of_the_guardian_under_sh_alone", Parent::sh_alone, {to_guardian(SIGKILL)},
-         128 + SIGKILL, FirstLook::may_find_raw_mode},
-        {"SIGKILL_of_the_guardian_under_sh_reading_at_once", Parent::sh_reading_at_once_as_a_job,
-         {to_guardian(SIGKILL)}, 128 + SIGKILL, FirstLook::may_find_raw_mode},
+        {"SIGKILL_of_the_guardian_under_sh",
+         Parent::sh_as_a_job,
+         {to_guardian(SIGKILL)},
+         128 + SIGKILL,
+         FirstLook::may_find_raw_mode},
+        {"SIGKILL_of_the_guardian_under_sh_alone",
+         Parent::sh_alone,
+         {to_guardian(SIGKILL)},
+         128 + SIGKILL,
+         FirstLook::may_find_raw_mode},
+        {"SIGKILL_of_the_guardian_under_sh_reading_at_once",
+         Parent::sh_reading_at_once_as_a_job,
+         {to_guardian(SIGKILL)},
+         128 + SIGKILL,
+         FirstLook::may_find_raw_mode},
         {"SIGKILL_of_the_guardian_under_sh_alone_reading_at_once",
          Parent::sh_reading_at_once_alone,
          {to_guardian(SIGKILL)},
@@ -139,14 +148,19 @@ std::vector<OrderCase> order_cases() {
         // Signals whose default would end the guardian alone: they go on to
         // the game, which ignores SIGPIPE (a gone terminal is EIO to it).
         {"SIGPIPE_to_the_guardian", Parent::sh_as_a_job, {to_guardian(SIGPIPE), break_pressed}, 0},
-        {"SIGSTKFLT_to_the_guardian", Parent::sh_as_a_job, {to_guardian(SIGSTKFLT)},
+        {"SIGSTKFLT_to_the_guardian",
+         Parent::sh_as_a_job,
+         {to_guardian(SIGSTKFLT)},
          128 + SIGSTKFLT},
-        {"SIGRTMIN_plus_1_to_the_guardian", Parent::sh_as_a_job, {to_guardian(second_real_time)},
+        {"SIGRTMIN_plus_1_to_the_guardian",
+         Parent::sh_as_a_job,
+         {to_guardian(second_real_time)},
          128 + second_real_time},
-        {"SIGRTMAX_to_the_guardian", Parent::sh_as_a_job, {to_guardian(SIGRTMAX)},
-         128 + SIGRTMAX},
+        {"SIGRTMAX_to_the_guardian", Parent::sh_as_a_job, {to_guardian(SIGRTMAX)}, 128 + SIGRTMAX},
         // Nobody but the game speaks for the game.
-        {"SIGRTMIN_from_outside_to_the_guardian", Parent::sh_as_a_job, {to_guardian(SIGRTMIN)},
+        {"SIGRTMIN_from_outside_to_the_guardian",
+         Parent::sh_as_a_job,
+         {to_guardian(SIGRTMIN)},
          128 + SIGRTMIN},
         {"SIGRTMIN_queued_from_outside_to_the_guardian",
          Parent::sh_as_a_job,
@@ -159,8 +173,13 @@ std::vector<OrderCase> order_cases() {
         // A stop of the guardian is the job's stop.
         {"SIGSTOP_to_the_guardian_as_the_job",
          Parent::job_shell,
-         {to_guardian(SIGSTOP), {Act::shell_says_stopped}, {Act::ignored_key}, the_job_stops,
-          shell_fg, game_back, break_pressed},
+         {to_guardian(SIGSTOP),
+          {Act::shell_says_stopped},
+          {Act::ignored_key},
+          the_job_stops,
+          shell_fg,
+          game_back,
+          break_pressed},
          0},
         {"SIGTTIN_to_the_guardian_as_the_job",
          Parent::job_shell,
@@ -193,7 +212,8 @@ PtyOptions under(Parent parent, const Parents& commands) {
         case Parent::job_shell:
             return under_job_shell(JobStart::foreground);
         case Parent::sh_as_a_job:
-            options = under_job_shell(JobStart::foreground, AfterTheJob::nothing, commands.script());
+            options =
+                under_job_shell(JobStart::foreground, AfterTheJob::nothing, commands.script());
             break;
         case Parent::make_as_a_job:
             options = under_job_shell(JobStart::foreground, AfterTheJob::nothing, commands.make());
@@ -336,7 +356,6 @@ TEST_P(OrderTest, TheParentReadsItsNextLineAndSeesHowTheGameEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOrder, OrderTest, ::testing::ValuesIn(order_cases()), RowName());
-
 
 // A core is a core: with core files allowed, the game's death by a signal
 // that dumps one is seen as dumped, and the one core left is the game's.

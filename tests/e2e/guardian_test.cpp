@@ -283,7 +283,8 @@ TEST_P(BlockedTerminalTest, TheGameAndItsGuardianEndWithoutWaitingForTheTerminal
     session.type("1");  // its echo waits for the terminal
     const auto sent = std::chrono::steady_clock::now();
     kill(row.target == Target::game ? game.game : game.guardian, row.signal);
-    const bool ended = session.wait_until([&] { return has_ended(game.game) && has_ended(game.guardian); });
+    const bool ended =
+        session.wait_until([&] { return has_ended(game.game) && has_ended(game.guardian); });
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - sent);
     session.take_output_again();

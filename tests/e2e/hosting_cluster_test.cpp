@@ -91,10 +91,12 @@ class RealDeployment : public Deployment {
     explicit RealDeployment(const std::string& target) {
         const auto at = target.find('@');
         const auto colon = target.rfind(':');
-        m_address = target.substr(at + 1, colon == std::string::npos ? std::string::npos : colon - at - 1);
+        m_address =
+            target.substr(at + 1, colon == std::string::npos ? std::string::npos : colon - at - 1);
         const int port = colon == std::string::npos ? 22 : std::stoi(target.substr(colon + 1));
-        m_client = ssh_client(setting("BLIKOTARY_HOSTING_IDENTITY"), setting("BLIKOTARY_HOSTING_KNOWN_HOSTS"),
-                              target.substr(0, colon), port);
+        m_client =
+            ssh_client(setting("BLIKOTARY_HOSTING_IDENTITY"),
+                       setting("BLIKOTARY_HOSTING_KNOWN_HOSTS"), target.substr(0, colon), port);
     }
     std::vector<std::string> client() const override { return m_client; }
     std::string address() const override { return m_address; }
@@ -158,14 +160,16 @@ std::vector<PtySession*> ended_within(Sessions& sessions, long expected,
     const std::string told = "Connection to " + balancer + " closed by remote host.";
     const auto exit = session.wait_for_exit();
     if (!exit || !exit->exited_with(255)) {
-        return ::testing::AssertionFailure()
-               << "ssh did not end as for a lost connection: "
-               << (exit ? exit->describe() : "still running") << "\n" << session.screen().dump();
+        return ::testing::AssertionFailure() << "ssh did not end as for a lost connection: "
+                                             << (exit ? exit->describe() : "still running") << "\n"
+                                             << session.screen().dump();
     }
     if (!session.screen().shows_text(told)) {
-        return ::testing::AssertionFailure() << "not told \"" << told << "\"\n" << session.screen().dump();
+        return ::testing::AssertionFailure() << "not told \"" << told << "\"\n"
+                                             << session.screen().dump();
     }
-    const std::string changed = settings_difference(session.settings_at_start(), session.settings_now());
+    const std::string changed =
+        settings_difference(session.settings_at_start(), session.settings_now());
     if (!changed.empty()) {
         return ::testing::AssertionFailure() << "terminal settings not given back:\n" << changed;
     }
@@ -199,8 +203,8 @@ void check(Deployment& deployment) {
     if (deployment.stop_one_host(its_players)) {
         const std::vector<PtySession*> ended =
             ended_within(sessions, its_players.value_or(1), told_timeout);
-        std::printf("[ figures  ] the stopped host's players: %zu told within %.1f s\n", ended.size(),
-                    seconds_since(cut));
+        std::printf("[ figures  ] the stopped host's players: %zu told within %.1f s\n",
+                    ended.size(), seconds_since(cut));
         if (its_players) {
             ASSERT_EQ(static_cast<long>(ended.size()), *its_players) << deployment.logs();
         } else {

@@ -151,7 +151,8 @@ constexpr KeyCode f1 = console::function_key(1).with(console::Modifier::none);
 std::deque<Batch> long_session(TerminalSize size) {
     Script script(size);
     script.each("1").key(enter);
-    script.each("123").key(backspace).key(left).key(right).key(f1).key(escape).each("42").key(enter);
+    script.each("123").key(backspace).key(left).key(right).key(f1).key(escape).each("42").key(
+        enter);
     // Past the line's 255 characters, then back over two row ends.
     script.each(std::string(260, '7')).key(backspace, 100).key(escape);
     script.ahead(std::string(150, '8')).key(backspace, 3).key(escape).each("x").key(escape);
@@ -247,7 +248,8 @@ TEST_P(RecordedSessionTest, EveryFrameShowsWhatItsRecordingShowsInNoMoreBytes) {
         as_written.feed(bytes);
         ASSERT_EQ(as_written.dump(), as_recorded.dump()) << "frame " << index + 1;
         ASSERT_EQ(as_written.cursor(), as_recorded.cursor()) << "frame " << index + 1;
-        ASSERT_EQ(as_written.cursor_visible(), as_recorded.cursor_visible()) << "frame " << index + 1;
+        ASSERT_EQ(as_written.cursor_visible(), as_recorded.cursor_visible())
+            << "frame " << index + 1;
         EXPECT_LE(bytes.size(), recorded_frames[index].size()) << "frame " << index + 1;
         recorded_bytes += recorded_frames[index].size();
         written_bytes += bytes.size();

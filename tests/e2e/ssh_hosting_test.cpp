@@ -95,12 +95,14 @@ TEST(SshHostingTest, FiftyPlayToTheWinTwentyHangUpMidGameAndTheServerServesOn) {
         session->send_signal(SIGKILL);
         ASSERT_TRUE(comes_down_to(server, before - 2, default_timeout))
             << "a game outlives its hang-up";
-        gone_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - hung_up).count());
+        gone_ms.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - hung_up).count());
     }
     std::sort(gone_ms.begin(), gone_ms.end());
-    std::printf("[ figures  ] %d hang-ups: game and guardian gone after %.1f ms (median), %.1f ms "
-                "(max)\n",
-                hanging_up, gone_ms[gone_ms.size() / 2], gone_ms.back());
+    std::printf(
+        "[ figures  ] %d hang-ups: game and guardian gone after %.1f ms (median), %.1f ms "
+        "(max)\n",
+        hanging_up, gone_ms[gone_ms.size() / 2], gone_ms.back());
 
     const auto playing = std::span(sessions).first(players);
     for (const Reply& reply : short_game()) {

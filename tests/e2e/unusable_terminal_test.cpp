@@ -3,7 +3,6 @@
 // writing. One clear line on standard error that says which, nothing on
 // standard output, status 1, and the terminal, where there is one, untouched.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,7 +38,9 @@ const UnusableCase unusable_cases[] = {
     {"no_terminal", Start::without_a_terminal, {"TERM=xterm-256color"}, "there is no terminal"},
     {"no_terminal_and_no_TERM", Start::without_a_terminal, {}, "there is no terminal"},
     {"no_terminal_and_TERM_dumb", Start::without_a_terminal, {"TERM=dumb"}, "TERM=dumb"},
-    {"dev_tty_not_writable", Start::with_a_read_only_dev_tty, {"TERM=xterm-256color"},
+    {"dev_tty_not_writable",
+     Start::with_a_read_only_dev_tty,
+     {"TERM=xterm-256color"},
      "cannot be written to"},
 };
 
@@ -47,9 +48,14 @@ const UnusableCase unusable_cases[] = {
 // and not write, mounted read-only.
 constexpr const char* unshare_path = "/usr/bin/unshare";
 std::vector<std::string> with_a_read_only_dev_tty() {
-    return {unshare_path, "--map-root-user", "--mount", "/bin/sh", "-c",
+    return {unshare_path,
+            "--map-root-user",
+            "--mount",
+            "/bin/sh",
+            "-c",
             "mount --bind /etc/hostname /dev/tty && mount -o remount,bind,ro /dev/tty && "
-            "exec \"$0\"", BLIKOTARY};
+            "exec \"$0\"",
+            BLIKOTARY};
 }
 
 bool namespaces_allowed() {

@@ -130,9 +130,8 @@ TEST_P(FinalScreenTest, ARunEndingBehindTheNoticeLeavesItsFinalScreen) {
     session.type(row.ending);
     ASSERT_TRUE(ends_with_status_0(session));
     for (const std::string& text : rows) {
-        EXPECT_TRUE(shows_row(session.screen(), text))
-            << "no row \"" << text << "\"\n"
-            << session.screen().dump();
+        EXPECT_TRUE(shows_row(session.screen(), text)) << "no row \"" << text << "\"\n"
+                                                       << session.screen().dump();
     }
     EXPECT_FALSE(session.screen().shows_text(window_notice(80)));
 }

@@ -82,7 +82,8 @@ bool GameHostCluster::build() {
     m_balancer_address = in_subnet(m_hosts.front().address, 1);
     const std::string subnet_bits = "/24";
     if (!m_network.ip(balancer, {"link", "add", "bridge", "type", "bridge"}) ||
-        !m_network.ip(balancer, {"addr", "add", m_balancer_address + subnet_bits, "dev", "bridge"}) ||
+        !m_network.ip(balancer,
+                      {"addr", "add", m_balancer_address + subnet_bits, "dev", "bridge"}) ||
         !m_network.ip(balancer, {"link", "set", "bridge", "up"})) {
         return fail(m_network.why());
     }
@@ -180,7 +181,8 @@ std::string GameHostCluster::logs() const {
     std::ostringstream all;
     all << "haproxy:\n" << read_file(m_network.folder() + "/haproxy.log");
     for (const Host& host : m_hosts) {
-        all << host.name << "'s sshd:\n" << read_file(m_network.folder() + "/" + host.name + "/sshd.log");
+        all << host.name << "'s sshd:\n"
+            << read_file(m_network.folder() + "/" + host.name + "/sshd.log");
     }
     return all.str();
 }

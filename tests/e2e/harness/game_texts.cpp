@@ -80,12 +80,14 @@ std::vector<Reply> replies_of(const GameRun& run) {
 }  // namespace
 
 std::span<const Reply> short_game() {
-    static const std::vector<Reply> replies = replies_of(games::ExpectedGames::shared().run("short_game"));
+    static const std::vector<Reply> replies =
+        replies_of(games::ExpectedGames::shared().run("short_game"));
     return replies;
 }
 
 std::span<const Reply> lost_game() {
-    static const std::vector<Reply> replies = replies_of(games::ExpectedGames::shared().run("lost_game"));
+    static const std::vector<Reply> replies =
+        replies_of(games::ExpectedGames::shared().run("lost_game"));
     return replies;
 }
 

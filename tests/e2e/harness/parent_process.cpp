@@ -38,8 +38,7 @@ Parents::~Parents() {
 }
 
 std::vector<std::string> Parents::script() const {
-    return {"/bin/sh", "-c",
-            std::string(settings_before) + BLIKOTARY + "; " + said_after_the_game};
+    return {"/bin/sh", "-c", std::string(settings_before) + BLIKOTARY + "; " + said_after_the_game};
 }
 
 std::vector<std::string> Parents::script_reading_at_once() const {

@@ -129,8 +129,8 @@ long proportional_kb_of_tree(pid_t root) {
 std::vector<pid_t> process_tree(pid_t root) {
     std::vector<pid_t> tree{root};
     for (std::size_t at = 0; at < tree.size(); ++at) {
-        std::istringstream children(proc_file(
-            tree[at], ("task/" + std::to_string(tree[at]) + "/children").c_str()));
+        std::istringstream children(
+            proc_file(tree[at], ("task/" + std::to_string(tree[at]) + "/children").c_str()));
         for (pid_t child = 0; children >> child;) {
             tree.push_back(child);
         }

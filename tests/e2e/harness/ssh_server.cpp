@@ -107,8 +107,8 @@ std::string SshServer::log() const {
 }
 
 std::vector<std::string> SshServer::client() const {
-    return ssh_client(m_folder + "/client_key", m_folder + "/known_hosts",
-                      m_user + "@127.0.0.1", m_port);
+    return ssh_client(m_folder + "/client_key", m_folder + "/known_hosts", m_user + "@127.0.0.1",
+                      m_port);
 }
 
 }  // namespace e2e

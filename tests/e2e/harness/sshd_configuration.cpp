@@ -58,24 +58,24 @@ bool write_sshd_configuration(const SshdSetup& setup) {
     }
     std::ofstream(setup.folder + "/sshd_blikotary.conf") << recipe;
     std::ofstream configuration(setup.folder + "/sshd_config");
-    configuration
-        << "Include " << setup.folder << "/sshd_blikotary.conf\n"
-        << "ListenAddress " << setup.listen_address << "\n"
-        << "Port " << setup.port << "\n"
-        << "HostKey " << setup.host_key << "\n"
-        << "PidFile none\n"
-        << "AuthorizedKeysFile " << setup.authorized_keys << "\n"
-        // The keys live in a temporary folder, which sshd's owner checks
-        // would refuse.
-        << "StrictModes no\n"
-        << "UsePAM " << (setup.pam == Pam::on ? "yes" : "no") << "\n"
-        << "PasswordAuthentication no\n"
-        << "KbdInteractiveAuthentication no\n"
-        << "PermitRootLogin prohibit-password\n"
-        << "PrintMotd no\n"
-        << "PrintLastLog no\n"
-        << "UseDNS no\n"
-        << "LogLevel ERROR\n";
+    configuration << "Include " << setup.folder << "/sshd_blikotary.conf\n"
+                  << "ListenAddress " << setup.listen_address << "\n"
+                  << "Port " << setup.port << "\n"
+                  << "HostKey " << setup.host_key << "\n"
+                  << "PidFile none\n"
+                  << "AuthorizedKeysFile " << setup.authorized_keys
+                  << "\n"
+                  // The keys live in a temporary folder, which sshd's owner checks
+                  // would refuse.
+                  << "StrictModes no\n"
+                  << "UsePAM " << (setup.pam == Pam::on ? "yes" : "no") << "\n"
+                  << "PasswordAuthentication no\n"
+                  << "KbdInteractiveAuthentication no\n"
+                  << "PermitRootLogin prohibit-password\n"
+                  << "PrintMotd no\n"
+                  << "PrintLastLog no\n"
+                  << "UseDNS no\n"
+                  << "LogLevel ERROR\n";
     for (const std::string& line : setup.overrides) {
         configuration << line << "\n";
     }
@@ -98,10 +98,15 @@ void write_known_hosts(const std::string& path, const std::string& address, int 
 
 std::vector<std::string> ssh_client(const std::string& identity, const std::string& known_hosts,
                                     const std::string& destination, int port) {
-    return {"/usr/bin/ssh", "-tt", "-F", "/dev/null", "-i", identity,
-            "-o", "IdentitiesOnly=yes", "-o", "UserKnownHostsFile=" + known_hosts,
-            "-o", "StrictHostKeyChecking=yes", "-o", "BatchMode=yes",
-            "-p", std::to_string(port), destination};
+    return {"/usr/bin/ssh", "-tt",
+            "-F",           "/dev/null",
+            "-i",           identity,
+            "-o",           "IdentitiesOnly=yes",
+            "-o",           "UserKnownHostsFile=" + known_hosts,
+            "-o",           "StrictHostKeyChecking=yes",
+            "-o",           "BatchMode=yes",
+            "-p",           std::to_string(port),
+            destination};
 }
 
 }  // namespace e2e

@@ -174,8 +174,7 @@ bool TestNetwork::ip(const std::string& name, std::vector<std::string> arguments
 
 std::vector<std::string> TestNetwork::in_namespace(const std::string& name,
                                                    std::vector<std::string> command) const {
-    command.insert(command.begin(),
-                   {nsenter_path, "--net=/run/netns/" + full_name(name), "--"});
+    command.insert(command.begin(), {nsenter_path, "--net=/run/netns/" + full_name(name), "--"});
     return command;
 }
 

@@ -25,9 +25,7 @@ class BreakReturns final : public console::Platform {
     explicit BreakReturns(platform::Terminal& terminal) : m_terminal(terminal) {}
 
     std::optional<console::KeyCode> next_key() override { return m_terminal.next_key(); }
-    void let_typed_keys_in() override {
-        m_terminal.let_typed_keys_in();
-    }
+    void let_typed_keys_in() override { m_terminal.let_typed_keys_in(); }
     void wait_for_key() override { m_terminal.wait_for_key(); }
     void discard_typed_ahead() override { m_terminal.discard_typed_ahead(); }
     void present(const console::Screen& screen) override { m_terminal.present(screen); }

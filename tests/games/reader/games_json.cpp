@@ -57,8 +57,8 @@ std::string step_json(const games::Step& step) {
         case StepKind::at:
         case StepKind::shows:
         case StepKind::ended:
-            out += ",\"screen\":" + quoted(step.screen) + ",\"cursor\":{\"row\":" +
-                   std::to_string(step.cursor.row) +
+            out += ",\"screen\":" + quoted(step.screen) +
+                   ",\"cursor\":{\"row\":" + std::to_string(step.cursor.row) +
                    ",\"column\":" + std::to_string(step.cursor.column) + "}";
             break;
         case StepKind::prompt:
@@ -82,7 +82,8 @@ int main() {
         std::string out = "{\"screens\":{";
         for (std::size_t index = 0; index < games.screens().size(); ++index) {
             const games::NamedScreen& screen = games.screens()[index];
-            out += (index == 0 ? "" : ",\n") + quoted(screen.name) + ":" + list(screen.rows, quoted);
+            out +=
+                (index == 0 ? "" : ",\n") + quoted(screen.name) + ":" + list(screen.rows, quoted);
         }
         out += "},\n\"runs\":" +
                list(
