@@ -68,8 +68,11 @@ void Terminal::give_back() {
 
 void Terminal::enter_raw_mode() {
     // Setting what is already set changes nothing, but from the background
-    // it stops the program, with its job, until it is in the foreground.
-    m_tty.apply(m_tty.saved());
+    // it stops the program, with its job, until it is in the foreground; in
+    // the foreground it is not needed.
+    if (!m_tty.in_foreground()) {
+        m_tty.apply(m_tty.saved());
+    }
     // Marked before the change, so that a signal from here on gives it back.
     m_restore.mark_taken();
     m_tty.apply(raw_mode_from(m_tty.saved()));

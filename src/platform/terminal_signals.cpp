@@ -91,14 +91,17 @@ void TerminalSignals::install() {
     }
     for (std::size_t index = 0; index < rules.size(); ++index) {
         const int signal = rules[index].signal;
-        sigaction(signal, nullptr, &m_previous[index]);
         // Started with the hang-up ignored (nohup): the program keeps it so,
         // and a closed terminal then ends the run through its failing reads.
-        if (signal == SIGHUP && m_previous[index].sa_handler == SIG_IGN) {
-            continue;
+        if (signal == SIGHUP) {
+            sigaction(signal, nullptr, &m_previous[index]);
+            if (m_previous[index].sa_handler == SIG_IGN) {
+                continue;
+            }
         }
+        // Each other handler set and the one before it read in one call.
         const struct sigaction action = action_for(rules[index].reaction);
-        sigaction(signal, &action, nullptr);
+        sigaction(signal, &action, signal == SIGHUP ? nullptr : &m_previous[index]);
     }
     m_installed = true;
 }

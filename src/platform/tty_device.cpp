@@ -96,6 +96,10 @@ TtyDevice::WaitResult TtyDevice::wait(int wake_fd, std::optional<int> timeout) c
     return ready == 0 ? WaitResult::timed_out : WaitResult::woken;
 }
 
+bool TtyDevice::in_foreground() const {
+    return tcgetpgrp(m_fd) == getpgrp();
+}
+
 bool TtyDevice::byte_ready() const {
     pollfd terminal{m_fd, POLLIN, 0};
     while (::poll(&terminal, 1, 0) < 0) {

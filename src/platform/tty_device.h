@@ -56,6 +56,8 @@ class TtyDevice {
     WaitResult wait(int wake_fd, std::optional<int> timeout) const;
     // Whether a byte can be read at once.
     bool byte_ready() const;
+    // Whether this process's group holds the terminal's foreground.
+    bool in_foreground() const;
     // One byte, once a wait or byte_ready() said there is one; none when
     // another reader took it meanwhile.
     std::optional<std::uint8_t> read_byte() const;
