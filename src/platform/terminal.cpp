@@ -21,10 +21,9 @@ KeyDecoder::Milliseconds now() {
         std::chrono::steady_clock::now().time_since_epoch());
 }
 
-std::string take_sequence() {
-    std::string bytes(Ecma48::hide_cursor);
+void append_take_sequence(std::string& bytes) {
+    bytes += Ecma48::hide_cursor;
     bytes += Ecma48::autowrap_off;
-    return bytes;
 }
 
 }  // namespace
@@ -76,7 +75,7 @@ void Terminal::enter_raw_mode() {
     // Marked before the change, so that a signal from here on gives it back.
     m_restore.mark_taken();
     m_tty.apply(raw_mode_from(m_tty.saved()));
-    m_tty.write_all(take_sequence(), [] { return true; });
+    m_take_owed = true;
 }
 
 void Terminal::publish_restore() {
@@ -104,6 +103,9 @@ void Terminal::present(const console::Screen& screen) {
     }
     service_signals();
     m_frame.clear();
+    if (std::exchange(m_take_owed, false)) {
+        append_take_sequence(m_frame);
+    }
     m_renderer.render(screen, m_size, m_frame);
     // Before the write: from its first byte on, a dying or stopped program
     // must give back the terminal as this frame leaves it.

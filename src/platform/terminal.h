@@ -80,6 +80,9 @@ class Terminal final : public console::Platform {
     std::string m_frame;
     std::string m_restore_bytes;
     bool m_taken = false;
+    // Raw mode was entered and the next frame opens with the take sequence:
+    // one write, and one wake of the terminal, for both.
+    bool m_take_owed = false;
     // The last wait ended because the terminal had a byte to read.
     bool m_byte_waiting = false;
     // The Break key was read, in its turn among the keys typed.

@@ -30,9 +30,8 @@ constexpr std::chrono::milliseconds hold_looked_for{30000};
 
 struct HeldFrame {
     const char* name;
-    // The program's writes to its terminal: the first hides the cursor and
-    // turns autowrap off, the second is the first frame, which sets the
-    // scroll region.
+    // The program's writes to its terminal: the first is the first frame,
+    // which hides the cursor, turns autowrap off and sets the scroll region.
     int write;
     Prompt shown;
 };
@@ -49,8 +48,8 @@ std::vector<RaceCase> race_cases() {
                                                             {SIGQUIT, "SIGQUIT"},
                                                             {SIGSEGV, "SIGSEGV"},
                                                             {SIGABRT, "SIGABRT"}}};
-    const std::array<HeldFrame, 2> frames{{{"after_the_first_frame", 2, Prompt::instructions},
-                                           {"after_a_later_frame", 3, Prompt::seed}}};
+    const std::array<HeldFrame, 2> frames{{{"after_the_first_frame", 1, Prompt::instructions},
+                                           {"after_a_later_frame", 2, Prompt::seed}}};
     std::vector<RaceCase> cases;
     for (const auto& [signal, signal_name] : fatal) {
         for (const HeldFrame& frame : frames) {
