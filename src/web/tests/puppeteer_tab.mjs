@@ -87,3 +87,25 @@ export class PuppeteerTab {
     return this.page.close();
   }
 }
+
+// The engine's browser as the sessions take it, each tab a `Tab` of one of
+// `browser`'s pages: in the browser's own profile, or in a context that
+// shares no cache or storage with any other.
+export function puppeteerBrowser(browser, Tab) {
+  return {
+    puppeteer: browser,
+    async newTab() {
+      return new Tab(await browser.newPage());
+    },
+    async newContext() {
+      const context = await browser.createBrowserContext();
+      return {
+        async newTab() {
+          return new Tab(await context.newPage());
+        },
+        close: () => context.close(),
+      };
+    },
+    close: () => browser.close(),
+  };
+}
