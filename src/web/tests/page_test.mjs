@@ -309,9 +309,12 @@ test('fits the whole screen and its buttons into every window from 320x480 to 25
                                      () => document.body.dataset.state === 'waiting');
              const keyboardOpen = Math.round(height * 2 / 3);
              for (const windowHeight of [height, keyboardOpen]) {
-               const size = windowOf(width, windowHeight, ratio);
+               // The same device with its keyboard open: a tablet stays one.
+               const size = {...windowOf(width, height, ratio), height: windowHeight};
                if (windowHeight !== height) {
                  await session.setWindow(size);
+                 await session.waitUntil(`the page does not wait at ${width}x${windowHeight}`,
+                                         () => document.body.dataset.state === 'waiting');
                }
                const box = await layout(session);
                for (const fault of outsideTheWindow(box, size)) {
