@@ -19,11 +19,6 @@ var blikotaryPage = (function () {
   // A key event handled within this time of its typing came while the page
   // was free; a later one was held up behind a busy page.
   var ON_TIME_MS = 10;
-  // Keys typed closer together than this are a burst no hand types: keys
-  // typed ahead, which WebKit hands over one at a time, each once the page
-  // took the last (the next 3-5 ms after it, seen with keys typed 0-1 ms
-  // apart), so more of the burst may be on its way.
-  var BURST_MS = 2;
   // Longer than a browser takes to hand over the next of the key events it
   // held while the page was busy (WebKitGTK: 1-4 ms here, 20-40 ms seen).
   var HANDOVER_MS = 60;
@@ -64,10 +59,8 @@ var blikotaryPage = (function () {
   // The times of the key events taken since the last present.
   var pendingStamps = [];
   // When the last key event or paste was typed, null for keys typed before
-  // the program had loaded; and whether it came in a burst with the one
-  // before it.
+  // the program had loaded.
   var lastKeyStamp = null;
-  var inBurst = false;
 
   function setState(state) {
     body.dataset.state = state;
@@ -288,10 +281,9 @@ var blikotaryPage = (function () {
   // turn lets in what it does hold: a message is the quickest turn that is
   // not a timer. When it came late, the page was busy and keys typed
   // meanwhile may still be on their way (WebKit hands them over one at a
-  // time, each when the last was handled), and so may the rest of a burst:
-  // the poll waits until a key typed after it began shows that all before it
-  // are in, or until none has come for longer than the browser takes to hand
-  // over the next.
+  // time, each when the last was handled): the poll waits until a key typed
+  // after it began shows that all before it are in, or until none has come
+  // for longer than the browser takes to hand over the next.
   var turns = new MessageChannel();
   turns.port1.onmessage = endTurn;
   var pollStartedAt = 0;
@@ -300,7 +292,7 @@ var blikotaryPage = (function () {
   function letEventsIn(wakeUp) {
     turnTaken = wakeUp;
     pollStartedAt = performance.now();
-    if (lastKeyStamp !== null && pollStartedAt - lastKeyStamp <= ON_TIME_MS && !inBurst) {
+    if (lastKeyStamp !== null && pollStartedAt - lastKeyStamp <= ON_TIME_MS) {
       turns.port2.postMessage(null);
     } else {
       quiet = setTimeout(endTurn, HANDOVER_MS);
@@ -321,7 +313,6 @@ var blikotaryPage = (function () {
   // A key event or a paste while the poll takes its turn: one typed after the
   // poll began is the line editor's, and every key before it is in.
   function arrivedAtThePoll(stamp) {
-    inBurst = stamp !== null && lastKeyStamp !== null && stamp - lastKeyStamp < BURST_MS;
     lastKeyStamp = stamp;
     if (turnTaken === null) {
       return;
