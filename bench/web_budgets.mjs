@@ -212,7 +212,8 @@ const browser = await launch();
 const browserSession = await browser.puppeteer.target().createCDPSession();
 try {
   console.log('\nWeb budgets');
-  const files = fs.readdirSync(siteFolder).sort()
+  // make web writes a .gz and a .br copy beside each file: each counts once.
+  const files = fs.readdirSync(siteFolder).filter((name) => !/\.(gz|br)$/.test(name)).sort()
       .map((name) => ({name, gzip: gzipSize(path.join(siteFolder, name))}));
   const hosted = files.reduce((sum, each) => sum + each.gzip, 0);
   check('hosted', files.map((each) => each.name).join(' '),

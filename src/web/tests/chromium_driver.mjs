@@ -2,7 +2,7 @@
 // reader's view is its accessibility tree.
 import puppeteer from 'puppeteer-core';
 
-import {PuppeteerTab} from './puppeteer_tab.mjs';
+import {PuppeteerTab, puppeteerBrowser} from './puppeteer_tab.mjs';
 
 class ChromiumTab extends PuppeteerTab {
   // `text` put on the clipboard, then Ctrl+V as a player presses it.
@@ -13,6 +13,14 @@ class ChromiumTab extends PuppeteerTab {
     await this.page.keyboard.down('Control');
     await this.page.keyboard.press('KeyV', {commands: ['paste']});
     await this.page.keyboard.up('Control');
+  }
+
+  async installabilityErrors() {
+    const client = await this.page.createCDPSession();
+    const {errors: manifestErrors} = await client.send('Page.getAppManifest');
+    const {installabilityErrors} = await client.send('Page.getInstallabilityErrors');
+    await client.detach();
+    return {manifestErrors, installabilityErrors};
   }
 
   // What a screen reader reaches: the accessibility tree, each node its
@@ -30,21 +38,5 @@ export async function launch() {
     // user namespaces; the only page it opens is our own, from 127.0.0.1.
     args: ['--no-sandbox'],
   });
-  return {
-    puppeteer: browser,
-    async newTab() {
-      return new ChromiumTab(await browser.newPage());
-    },
-    // Tabs that share no cache or storage with any other, for the budgets.
-    async newContext() {
-      const context = await browser.createBrowserContext();
-      return {
-        async newTab() {
-          return new ChromiumTab(await context.newPage());
-        },
-        close: () => context.close(),
-      };
-    },
-    close: () => browser.close(),
-  };
+  return puppeteerBrowser(browser, ChromiumTab);
 }

@@ -24,6 +24,14 @@ const noTypingAhead = 'its driver hands the page each key only once it took the 
 // AT-SPI shows a headed Firefox's page (GNOME_ACCESSIBILITY=1) as one empty
 // section: its content is not read from there yet.
 const noAccessibility = 'no reading of its accessibility layer is built yet';
+// Measured: a paste event made by a script reaches Firefox's page with its
+// clipboardData empty.
+const noScriptedPaste = 'a paste event made by a script carries no text there, and its ' +
+                        'driver cannot grant the page the clipboard';
+const noInstallability = 'whether a page is installable is read over CDP, which only ' +
+                          'Chromium\'s driver speaks';
+const noReturnVisit = 'each tab is a browser of its own with a fresh profile: no visit ' +
+                      'returns to what an earlier one kept';
 const cannotExpress = {
   chromium: {},
   firefox: {
@@ -33,13 +41,20 @@ const cannotExpress = {
     'leaves the browser the keys the console does not take, and only those': noCapsLock,
     'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
     'Ctrl+V': noClipboard,
+    'paste event': noScriptedPaste,
     'is told each line and prompt in a log, and the end': noAccessibility,
+    'hears each line once: the grid is not in the accessibility tree': noAccessibility,
     'reaches the buttons from the keyboard': noAccessibility,
+    'the browser finds the page installable': noInstallability,
   },
   webkit: {
     'leaves the browser the keys the console does not take, and only those': noCapsLock,
     'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
     'Ctrl+V': noClipboard,
+    'the browser finds the page installable': noInstallability,
+    'after one visit the page loads and plays with no server at all': noReturnVisit,
+    'a changed site reaches a returning player, and is kept': noReturnVisit,
+    'a first visit costs at most 32 KiB over the wire': noReturnVisit,
   },
 };
 

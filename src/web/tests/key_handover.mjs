@@ -22,7 +22,7 @@ function eventOf(key) {
 // Types `keys` while the page is held for `heldMs`, then hands them over one
 // every `gapMs`; resolves once the last was handled.
 export function handOver(session, keys, {heldMs = 150, gapMs = 35} = {}) {
-  return session.page.evaluate((events, held, gap) => new Promise((resolve) => {
+  return session.evaluate((events, held, gap) => new Promise((resolve) => {
     const typed = events.map((init) => new KeyboardEvent('keydown', {...init, bubbles: true,
                                                                        cancelable: true}));
     const end = performance.now() + held;
@@ -44,7 +44,7 @@ export function handOver(session, keys, {heldMs = 150, gapMs = 35} = {}) {
 // Has the page given `key` at the moment its run's end is on the page: in the
 // same task as the end, before the browser could paint a frame of it.
 export function pressAtTheEnd(session, key) {
-  return session.page.evaluate((init) => {
+  return session.evaluate((init) => {
     const observer = new MutationObserver(() => {
       if (document.body.dataset.state === 'ended') {
         observer.disconnect();
@@ -56,10 +56,11 @@ export function pressAtTheEnd(session, key) {
   }, eventOf(key));
 }
 
-// Has every event of `page` stamped `ms` ahead of the page's clock, as
-// WebKitGTK stamps them by the X server's (2.1-3.7 s ahead under Xvfb).
-export function stampAhead(page, ms) {
-  return page.evaluateOnNewDocument((ahead) => {
+// Has every event of the page `tab` loads next stamped `ms` ahead of the
+// page's clock, as WebKitGTK stamps them by the X server's (2.1-3.7 s ahead
+// under Xvfb).
+export function stampAhead(tab, ms) {
+  return tab.addInitScript((ahead) => {
     const stamp = Object.getOwnPropertyDescriptor(Event.prototype, 'timeStamp').get;
     Object.defineProperty(Event.prototype, 'timeStamp', {
       configurable: true,

@@ -126,21 +126,24 @@ function recordFrames() {
   record();
 }
 
-// Resolves once `source`, a function, holds for `args` in the page, or with
-// false after `milliseconds`: checked in a task of its own after each change
-// of the document (not in between two steps of the page's own task, which no
-// frame shows), and every 20 ms besides (focus, layout).
+// Resolves once `source`, a function (or one that resolves to its answer),
+// holds for `args` in the page, or with false after `milliseconds`: checked in
+// a task of its own after each change of the document (not in between two
+// steps of the page's own task, which no frame shows), and every 20 ms besides
+// (focus, layout, caches).
 function waitInPage(source, args, milliseconds) {
   const holds = new Function(`return (${source});`)();
   return new Promise((resolve) => {
+    let over = false;
     const done = (result) => {
+      over = true;
       observer.disconnect();
       clearInterval(poll);
       clearTimeout(timer);
       resolve(result);
     };
-    const check = () => {
-      if (holds(...args)) {
+    const check = async () => {
+      if (!over && await holds(...args) && !over) {
         done(true);
       }
     };
@@ -205,6 +208,18 @@ export class PageSession {
     const session = new PageSession(tab, width);
     await tab.goto(url);
     return session;
+  }
+
+  // Loads `url` in the session's tab, at the window's size.
+  goto(url) {
+    return this.tab.goto(url);
+  }
+
+  // Resolves once a frame was painted since the call: the next frame has begun.
+  async framePainted() {
+    for (let frame = 0; frame < 2; ++frame) {
+      await this.evaluate(() => new Promise(requestAnimationFrame));
+    }
   }
 
   // The frames the page could show since the last call.
@@ -322,6 +337,18 @@ export class PageSession {
   // Text as a phone's keyboard gives it to the focused input box, at once.
   sendCharacter(text) {
     return this.tab.sendCharacter(text);
+  }
+
+  // `text` put on the clipboard, then Ctrl+V as a player presses it; for
+  // a page from `origin`.
+  pasteWithKeys(text, origin) {
+    return this.tab.pasteWithKeys(text, origin);
+  }
+
+  // What keeps the browser from installing the page as an app:
+  // {manifestErrors, installabilityErrors}.
+  installabilityErrors() {
+    return this.tab.installabilityErrors();
   }
 
   focus(selector) {

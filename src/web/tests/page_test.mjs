@@ -15,7 +15,7 @@ import {
   breakWays, launchBrowser, PageSession, play, siteFolder,
 } from './page_session.mjs';
 import {handOver, pressAtTheEnd, stampAhead} from './key_handover.mjs';
-import {layout, outsideTheWindow, setWindow} from './window_layout.mjs';
+import {layout, outsideTheWindow, windowOf} from './window_layout.mjs';
 import {StaticServer} from '../static_server.mjs';
 
 const games = new ExpectedGames();
@@ -47,13 +47,6 @@ async function withPageAt(url, body, width = 80, prepare = undefined) {
 
 function withPage(width, body, prepare = undefined) {
   return withPageAt(server.url, body, width, prepare);
-}
-
-// Resolves once a frame was painted since the call: the next frame has begun.
-async function aFramePainted(session) {
-  for (let frame = 0; frame < 2; ++frame) {
-    await session.page.evaluate(() => new Promise(requestAnimationFrame));
-  }
 }
 
 const usesBreak = (run) => run.steps.some((step) => step.keys?.some((key) => key.name === 'Break'));
@@ -97,9 +90,11 @@ describe('the page', () => {
     withPage(80, async (session) => {
       const shortGame = games.run('short_game');
       await play(session, games, shortGame);
+      // A player clicks once the end is shown.
+      await session.framePainted();
       await session.click('#restart');
       await play(session, games, shortGame);
-      await aFramePainted(session);
+      await session.framePainted();
       await session.press({name: 'Enter'});
       await play(session, games, games.run('instructions'));
     }));
@@ -238,7 +233,7 @@ describe('a paste', () => {
       test(way, () => withPage(80, async (session) => {
         await atTheQuestion(session);
         if (way === 'Ctrl+V') {
-          await session.tab.pasteWithKeys('0\n42\r\n', server.origin);
+          await session.pasteWithKeys('0\n42\r\n', server.origin);
         } else {
           await session.evaluate(() => {
             const data = new DataTransfer();
@@ -278,24 +273,18 @@ describe('fits the whole screen and its buttons into every phone window', () => 
   for (const ratio of [1, 2, 3]) {
     test(`at ${ratio}x`, () => withPage(40, async (session) => {
       await session.waitUntil('the page does not wait', () => document.body.dataset.state === 'waiting');
+      const faults = [];
       for (let width = 320; width <= 430; width += 10) {
         const height = Math.round(width * 16 / 9);
         for (const [x, y] of [[width, height], [height, width], [width, Math.round(height * 2 / 3)]]) {
-          await session.setWindow({width: x, height: y, ratio, phone: true});
-          const box = await session.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
-            const grid = document.getElementById('screen').getBoundingClientRect();
-            const button = document.getElementById('break').getBoundingClientRect();
-            resolve({left: grid.left, right: grid.right, top: grid.top,
-                     bottom: Math.max(grid.bottom, button.bottom), button: button.height,
-                     width: window.innerWidth, height: window.innerHeight,
-                     layout: document.documentElement.clientWidth});
-          })));
-          const where = `${x}x${y} at ${ratio}x: ${JSON.stringify(box)}`;
-          assert.ok(box.left >= 0 && box.right <= box.width && box.width <= x, where);
-          assert.ok(box.top >= 0 && box.bottom <= box.height && box.height <= y, where);
-          assert.ok(box.button >= 44, where);
+          const size = {width: x, height: y, ratio, phone: true};
+          await session.setWindow(size);
+          for (const fault of outsideTheWindow(await layout(session), size)) {
+            faults.push(`${x}x${y} at ${ratio}x: ${fault}`);
+          }
         }
       }
+      assert.deepEqual(faults, []);
     }, (tab) => tab.setWindow({width: 360, height: 640, ratio, phone: true})));
   }
 });
@@ -314,17 +303,21 @@ test('fits the whole screen and its buttons into every window from 320x480 to 25
        for (const ratio of [1, 2, 3]) {
          for (const [long, short] of sizes) {
            for (const [width, height] of [[long, short], [short, long]]) {
-             await setWindow(session, width, height, ratio);
-             await session.page.goto(server.url);
-             await session.page.waitForFunction(() => document.body.dataset.state === 'waiting',
-                                                {timeout: waitTimeout});
+             await session.setWindow(windowOf(width, height, ratio));
+             await session.goto(server.url);
+             await session.waitUntil(`the page does not wait at ${width}x${height}`,
+                                     () => document.body.dataset.state === 'waiting');
              const keyboardOpen = Math.round(height * 2 / 3);
              for (const windowHeight of [height, keyboardOpen]) {
+               // The same device with its keyboard open: a tablet stays one.
+               const size = {...windowOf(width, height, ratio), height: windowHeight};
                if (windowHeight !== height) {
-                 await setWindow(session, width, windowHeight, ratio);
+                 await session.setWindow(size);
+                 await session.waitUntil(`the page does not wait at ${width}x${windowHeight}`,
+                                         () => document.body.dataset.state === 'waiting');
                }
                const box = await layout(session);
-               for (const fault of outsideTheWindow(box)) {
+               for (const fault of outsideTheWindow(box, size)) {
                  faults.push(`${width}x${windowHeight} at ${ratio}x, ${box.columns} columns: ` +
                              fault);
                }
@@ -348,7 +341,7 @@ describe('the end', () => {
           [{character: 'n'}, {character: 'e'}, {name: 'Enter'}, {name: 'Enter'}]);
       const end = shortGame.steps.at(-1);
       await session.shows(games.rows(end.screen), end.cursor, 'ended');
-      await aFramePainted(session);
+      await session.framePainted();
       await session.shows(games.rows(end.screen), end.cursor, 'ended');
       const breakShown = await session.evaluate(
           () => document.getElementById('break').checkVisibility());
@@ -366,7 +359,7 @@ describe('the end', () => {
       await pressAtTheEnd(session, {name: 'Enter'});
       await session.type([{character: 'n'}, {character: 'e'}, {name: 'Enter'}]);
       const end = shortGame.steps.at(-1);
-      await aFramePainted(session);
+      await session.framePainted();
       await session.shows(games.rows(end.screen), end.cursor, 'ended');
       await session.press({name: 'Enter'});
       await atTheQuestion(session);
@@ -400,7 +393,7 @@ describe('keys handed over one at a time', () => {
         await handOver(session, [{character: 'n'}, {character: 'e'}, {name: 'Enter'},
                                  {name: 'Enter'}]);
         const end = shortGame.steps.at(-1);
-        await aFramePainted(session);
+        await session.framePainted();
         await session.shows(games.rows(end.screen), end.cursor, 'ended');
         await session.press({name: 'Enter'});
         await atTheQuestion(session);
@@ -436,7 +429,7 @@ describe('a screen reader', () => {
     withPage(80, async (session) => {
       const shortGame = games.run('short_game');
       await play(session, games, shortGame);
-      const tree = await session.page.accessibility.snapshot({interestingOnly: false});
+      const tree = await session.accessibilityTree();
       const log = find(tree, 'log');
       const outside = (node) => node === log ? []
         : [node.name ?? '', ...(node.children ?? []).flatMap(outside)];
@@ -444,9 +437,9 @@ describe('a screen reader', () => {
       const heardOutside = outside(tree).filter((name) => name !== '' &&
           (name.trim() === '' || rows.some((row) => row !== '' && name.includes(row))));
       assert.deepEqual(heardOutside, [], 'the grid is heard beside the log');
-      // A line is its element and its text in the tree: the text is heard.
-      const texts = (node) => [...(node.role === 'StaticText' ? [node.name] : []),
-                               ...(node.children ?? []).flatMap(texts)];
+      // What is heard of a line is the leaf of the tree that holds its text.
+      const texts = (node) => node.children?.length ? node.children.flatMap(texts)
+        : node.name ? [node.name] : [];
       const told = texts(log);
       const times = (line) => told.filter((name) => name === line).length;
       for (const [line, count] of [['Tvuj odhad = ? 500', 1], ['*', 1], ['Tvuj odhad = ?', 4],

@@ -5,8 +5,10 @@
 const holdBegun = 'blikotary-tests: the main thread is held';
 
 export class PuppeteerTab {
-  constructor(page) {
+  // `inTurn` runs the closing of the page in its browser's turn.
+  constructor(page, inTurn = (work) => work()) {
     this.page = page;
+    this.inTurn = inTurn;
     this.requested = [];
     this.errors = [];
     // A data: URL (the page's empty icon) is no request; Firefox reports it.
@@ -84,6 +86,33 @@ export class PuppeteerTab {
   }
 
   close() {
-    return this.page.close();
+    return this.inTurn(() => this.page.close());
   }
+}
+
+// The engine's browser as the sessions take it, each tab a `Tab` of one of
+// `browser`'s pages: in the browser's own profile, or in a context that
+// shares no cache or storage with any other. Pages are opened and closed one
+// at a time: Firefox lost a page it was opening while another closed
+// ("BrowsingContext does no longer exist").
+export function puppeteerBrowser(browser, Tab) {
+  let turn = Promise.resolve();
+  const inTurn = (work) => {
+    const done = turn.then(work);
+    turn = done.catch(() => {});
+    return done;
+  };
+  const tabOf = async (opener) => new Tab(await inTurn(() => opener.newPage()), inTurn);
+  return {
+    puppeteer: browser,
+    newTab: () => tabOf(browser),
+    async newContext() {
+      const context = await browser.createBrowserContext();
+      return {
+        newTab: () => tabOf(context),
+        close: () => context.close(),
+      };
+    },
+    close: () => browser.close(),
+  };
 }

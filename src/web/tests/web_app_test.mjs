@@ -1,16 +1,17 @@
-// The page as an app, in headless Chromium: installable, playing without a
-// network after one visit, taking a changed site at a player's return, and
-// light over the wire; the single file keeps neither manifest nor worker.
+// The page as an app: installable, playing without a network after one
+// visit, taking a changed site at a player's return, and light over the wire;
+// the single file keeps neither manifest nor worker.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {after, before} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
+import {test} from './engine.mjs';
 import {ExpectedGames} from './expected_games.mjs';
-import {launchBrowser, PageSession, play, siteFolder, waitTimeout} from './page_session.mjs';
+import {launchBrowser, PageSession, play, siteFolder} from './page_session.mjs';
 import {finishSite} from '../finish_site.mjs';
 import {StaticServer} from '../static_server.mjs';
 
@@ -44,11 +45,13 @@ const cacheOf = (site) =>
 
 // Waits until the page's worker keeps `cache` and no other of the page's.
 function keeps(session, cache) {
-  return session.page.waitForFunction(async (name) => {
-    const names = (await caches.keys()).filter((each) => each.startsWith('blikotary-'));
-    return names.length === 1 && names[0] === name &&
-           (await (await caches.open(name)).keys()).length === 6;
-  }, {timeout: waitTimeout, polling: 100}, cache);
+  return session.waitUntil(`the worker does not keep the files in ${cache} alone`,
+                           async (name) => {
+                             const names = (await caches.keys())
+                                 .filter((each) => each.startsWith('blikotary-'));
+                             return names.length === 1 && names[0] === name &&
+                                    (await (await caches.open(name)).keys()).length === 6;
+                           }, cache);
 }
 
 // A visit in `context` (or the browser's own): the page at `url`, `body` run
@@ -57,7 +60,7 @@ async function visit(context, url, body) {
   const session = await PageSession.open(context, url);
   try {
     await body(session);
-    assert.deepEqual(session.errors, [], 'errors thrown in the page');
+    assert.deepEqual(await session.errorsThrown(), [], 'errors thrown in the page');
   } finally {
     await session.close();
   }
@@ -65,15 +68,13 @@ async function visit(context, url, body) {
 
 // In the browser's own profile: a context of its own is private, where no
 // page can be installed.
-test('Chromium finds the page installable', async () => {
+test('the browser finds the page installable', async () => {
   const server = await StaticServer.start(siteFolder);
   try {
     await visit(browser, server.url, async (session) => {
       await keeps(session, cacheOf(siteFolder));
-      const client = await session.page.createCDPSession();
-      const {errors: manifestErrors} = await client.send('Page.getAppManifest');
+      const {manifestErrors, installabilityErrors} = await session.installabilityErrors();
       assert.deepEqual(manifestErrors, []);
-      const {installabilityErrors} = await client.send('Page.getInstallabilityErrors');
       assert.deepEqual(installabilityErrors, []);
     });
   } finally {
@@ -85,7 +86,7 @@ test('after one visit the page loads and plays with no server at all', async () 
   const site = siteCopy('offline');
   const server = await StaticServer.start(site);
   const url = server.url;
-  const context = await browser.createBrowserContext();
+  const context = await browser.newContext();
   try {
     await visit(context, url, (session) => keeps(session, cacheOf(site)));
     await server.close();
@@ -100,7 +101,7 @@ test('a changed site reaches a returning player, and is kept', async () => {
   const site = siteCopy('changed');
   const server = await StaticServer.start(site);
   const url = server.url;
-  const context = await browser.createBrowserContext();
+  const context = await browser.newContext();
   try {
     await visit(context, url, (session) => keeps(session, cacheOf(site)));
     const index = path.join(site, 'index.html');
@@ -112,7 +113,7 @@ test('a changed site reaches a returning player, and is kept', async () => {
     await visit(context, url, (session) => keeps(session, cacheOf(site)));
     await server.close();
     await visit(context, url, async (session) => {
-      assert.equal(await session.page.title(), 'blikotary, changed');
+      assert.equal(await session.evaluate(() => document.title), 'blikotary, changed');
       await play(session, games, games.run('short_game'));
     });
   } finally {
@@ -141,12 +142,11 @@ async function countingProxy(server) {
   return counted;
 }
 
-// A first visit as Chromium makes it: the page, the worker and what the
-// worker keeps.
+// A first visit: the page, the worker and what the worker keeps.
 test('a first visit costs at most 32 KiB over the wire', async () => {
   const server = await StaticServer.start(siteFolder);
   const proxy = await countingProxy(server);
-  const context = await browser.createBrowserContext();
+  const context = await browser.newContext();
   try {
     await visit(context, proxy.url, async (session) => {
       await keeps(session, cacheOf(siteFolder));

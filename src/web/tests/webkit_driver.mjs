@@ -103,6 +103,11 @@ class TabProxy {
       response.writeHead(204).end();
       return;
     }
+    if (rest === '/__typed__') {
+      await tab.keysTyped;
+      response.writeHead(204).end();
+      return;
+    }
     const target = new URL(rest, tab.target);
     tab.requested.push(target.href);
     const answer = await fetch(target, {method: request.method, redirect: 'manual'});
@@ -130,6 +135,7 @@ class WebKitTab {
     this.driver = null;
     this.service = null;
     this.holdBegun = () => {};
+    this.keysTyped = Promise.resolve();
   }
 
   // A browser at the tab's pixel ratio: GTK scales its windows by GDK_SCALE.
@@ -259,26 +265,44 @@ class WebKitTab {
     return this.#pointer('touch', x, y);
   }
 
-  // The page tells the proxy, synchronously, that it is about to hold its
-  // thread; only then are the keys pressed, as real X key presses, into this
-  // tab's window.
+  // Once the window has the focus, the page tells the proxy, synchronously,
+  // that it is about to hold its thread, and holds it in a second request,
+  // which the proxy answers only once the keys were pressed, as real X key
+  // presses, into this tab's window; then for `holdMilliseconds` more, while
+  // the browser takes them from the X server and queues them for the page.
+  // However long xdotool takes, every key is typed while the page is busy.
   typeAheadWhileBusy(names, holdMilliseconds) {
     return this.#titled(async (title) => {
-      const begun = new Promise((resolve) => {
-        this.holdBegun = resolve;
+      let typed;
+      this.keysTyped = new Promise((resolve) => {
+        typed = resolve;
       });
-      await this.evaluate((tell, milliseconds) => {
-        setTimeout(() => {
-          const request = new XMLHttpRequest();
-          request.open('GET', tell, false);
-          request.send();
-          const end = performance.now() + milliseconds;
-          while (performance.now() < end) {
-          }
+      let held;
+      // The script's answer comes only once the page is free again.
+      const hold = async () => {
+        const begun = new Promise((resolve) => {
+          this.holdBegun = resolve;
         });
-      }, `/tab${this.id}/__held__`, holdMilliseconds);
-      await begun;
-      await this.browser.display.typeInto(title, names);
+        held = this.evaluate((base, milliseconds) => {
+          setTimeout(() => {
+            for (const said of ['__held__', '__typed__']) {
+              const request = new XMLHttpRequest();
+              request.open('GET', base + said, false);
+              request.send();
+            }
+            const end = performance.now() + milliseconds;
+            while (performance.now() < end) {
+            }
+          });
+        }, `/tab${this.id}/`, holdMilliseconds);
+        await begun;
+      };
+      try {
+        await this.browser.display.typeInto(title, names, hold);
+      } finally {
+        typed();
+      }
+      await held;
     });
   }
 

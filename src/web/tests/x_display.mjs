@@ -84,15 +84,17 @@ export class XDisplay {
     return JSON.parse(stdout);
   }
 
-  // Gives the window whose title is `title` the focus and presses each key of
-  // `names` (browser names), each down and up, with no pause between them.
-  // One window's keys at a time.
-  typeInto(title, names) {
+  // Gives the window whose title is `title` the focus, runs `focused` (whose
+  // window may then be busy: focusing needs its browser's answer), and presses
+  // each key of `names` (browser names), each down and up, with no pause
+  // between them. One window's keys at a time.
+  typeInto(title, names, focused = async () => {}) {
     const typed = this.typing.then(async () => {
       // MiniBrowser's windows under automation are titled "[Automation] title".
       const env = this.environment();
       await run('xdotool', ['search', '--sync', '--name', `(^|] )${title}$`, 'windowfocus', '--sync'],
                 {env});
+      await focused();
       await run('xdotool', ['key', '--delay', '0', ...names.map(keysym)], {env});
     });
     this.typing = typed.catch(() => {});
