@@ -350,8 +350,10 @@ TEST_P(OrderTest, TheParentReadsItsNextLineAndSeesHowTheGameEnded) {
         ASSERT_TRUE(take(session, step, game, before));
     }
     ASSERT_TRUE(parent_reads_after(session, row.parent, row.status, row.first_look));
-    EXPECT_TRUE(has_ended(game.game));
-    EXPECT_TRUE(has_ended(game.guardian));
+    // A parent that reads at once may read before an orphaned game, told of
+    // its guardian's death, has finished ending.
+    EXPECT_TRUE(session.wait_until([&] { return has_ended(game.game); }));
+    EXPECT_TRUE(session.wait_until([&] { return has_ended(game.guardian); }));
     EXPECT_TRUE(terminal_given_back(session));
 }
 
