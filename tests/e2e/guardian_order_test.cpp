@@ -352,8 +352,8 @@ TEST_P(OrderTest, TheParentReadsItsNextLineAndSeesHowTheGameEnded) {
     ASSERT_TRUE(parent_reads_after(session, row.parent, row.status, row.first_look));
     // A parent that reads at once may read before an orphaned game, told of
     // its guardian's death, has finished ending.
-    EXPECT_TRUE(session.wait_until([&] { return has_ended(game.game); }));
-    EXPECT_TRUE(session.wait_until([&] { return has_ended(game.guardian); }));
+    EXPECT_TRUE(ends_within(game.game, default_timeout));
+    EXPECT_TRUE(ends_within(game.guardian, default_timeout));
     EXPECT_TRUE(terminal_given_back(session));
 }
 

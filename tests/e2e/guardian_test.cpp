@@ -135,8 +135,9 @@ TEST_P(EndingTest, TheParentHasItsTerminalBackAndSeesHowTheGameEnded) {
     }
     ASSERT_TRUE(parent_goes_on_after(session, row.parent.parent,
                                      row.ending.signal == 0 ? 0 : 128 + row.ending.signal));
-    EXPECT_TRUE(has_ended(game.game));
-    EXPECT_TRUE(has_ended(game.guardian));
+    // An orphaned game may still be ending as its parent goes on.
+    EXPECT_TRUE(ends_within(game.game, default_timeout));
+    EXPECT_TRUE(ends_within(game.guardian, default_timeout));
     EXPECT_TRUE(terminal_given_back(session));
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -76,9 +77,17 @@ ProcessSample sample_process(pid_t pid) {
     return sample;
 }
 
-bool reaches_state(pid_t pid, char state, std::chrono::milliseconds timeout) {
+namespace {
+
+bool ended_state(char state) {
+    return state == '?' || state == 'Z';
+}
+
+// Whether the process's state meets `wanted` now or within the timeout.
+bool state_within(pid_t pid, const std::function<bool(char)>& wanted,
+                  std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (sample_process(pid).state != state) {
+    while (!wanted(sample_process(pid).state)) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
@@ -87,9 +96,19 @@ bool reaches_state(pid_t pid, char state, std::chrono::milliseconds timeout) {
     return true;
 }
 
+}  // namespace
+
+bool reaches_state(pid_t pid, char state, std::chrono::milliseconds timeout) {
+    return state_within(
+        pid, [state](char now) { return now == state; }, timeout);
+}
+
 bool has_ended(pid_t pid) {
-    const char state = sample_process(pid).state;
-    return state == '?' || state == 'Z';
+    return ended_state(sample_process(pid).state);
+}
+
+bool ends_within(pid_t pid, std::chrono::milliseconds timeout) {
+    return state_within(pid, ended_state, timeout);
 }
 
 std::optional<pid_t> first_child_of(pid_t pid) {

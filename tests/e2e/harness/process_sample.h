@@ -41,6 +41,8 @@ long proportional_kb_of_tree(pid_t root);
 bool reaches_state(pid_t pid, char state, std::chrono::milliseconds timeout);
 // Whether the process has ended: gone, or a zombie nobody has waited for yet.
 bool has_ended(pid_t pid);
+// Whether it has ended or ends within the timeout.
+bool ends_within(pid_t pid, std::chrono::milliseconds timeout);
 
 // The first child of a process; nothing while it has none.
 std::optional<pid_t> first_child_of(pid_t pid);
