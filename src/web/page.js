@@ -20,8 +20,9 @@ var blikotaryPage = (function () {
   // was free; a later one was held up behind a busy page.
   var ON_TIME_MS = 10;
   // Longer than a browser takes to hand over the next of the key events it
-  // held while the page was busy (WebKitGTK: 1-4 ms here, 20-40 ms seen).
-  var HANDOVER_MS = 60;
+  // held while the page was busy (WebKitGTK: 1-4 ms here, 20-40 ms seen, and
+  // over 60 ms on a loaded machine). Only a poll after a busy page waits.
+  var HANDOVER_MS = 250;
 
   var body = document.body;
   var display = document.getElementById('display');
