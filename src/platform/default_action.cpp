@@ -17,8 +17,12 @@ void raise_with_default_action(int signal) {
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, signal);
-    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    // Raised while held back, so that one sent meanwhile is the same one:
+    // unblocked first, a stop sent by others in between would be taken, and
+    // the raised one again after the continue.
+    sigprocmask(SIG_BLOCK, &just_this, nullptr);
     raise(signal);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
 }
 
 }  // namespace platform
