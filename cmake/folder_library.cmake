@@ -1,7 +1,8 @@
 # One static library per source folder: every .cpp beside its header, except the
-# *_test.cpp files, which become one test executable for the folder.
+# *_test.cpp files, which become one test executable for the folder. NATIVE_TESTS
+# names those of them that only the build machine's own kernel can run.
 function(folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS;NATIVE_TESTS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
@@ -15,6 +16,11 @@ function(folder_library name)
       list(REMOVE_ITEM tests ${model_tests})
     endif()
     list(REMOVE_ITEM ARG_TEST_DEPENDS PkgConfig::MPFR)
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    foreach(native ${ARG_NATIVE_TESTS})
+      list(REMOVE_ITEM tests ${CMAKE_CURRENT_SOURCE_DIR}/${native})
+    endforeach()
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
