@@ -16,7 +16,9 @@ if (!(engineName in drivers)) {
   throw new Error(`BLIKOTARY_ENGINE=${engineName}: the engines are ${Object.keys(drivers)}`);
 }
 
-const noCapsLock = 'its driver has no CapsLock or context-menu key';
+// Measured: puppeteer over BiDi and selenium-webdriver have no name for them
+// ("Unknown key: \"CapsLock\""), nor has WebDriver's table of keys.
+const noCapsLock = 'its driver, whose keys are WebDriver\'s, has no CapsLock or context-menu key';
 const noInputBox = 'its driver types a phone\'s input-box text one key event per character';
 const noClipboard = 'its driver cannot grant the page the clipboard';
 const noTypingAhead = 'its driver hands the page each key only once it took the one before, ' +
@@ -38,7 +40,7 @@ const cannotExpress = {
     'typed_ahead/space_typed_ahead_ends_the_run': noTypingAhead,
     'typed_ahead/key_typed_ahead_is_taken_by_the_poll': noTypingAhead,
     'is not skipped by keys typed ahead of it, and a key after it starts again': noTypingAhead,
-    'leaves the browser the keys the console does not take, and only those': noCapsLock,
+    'leaves the browser CapsLock and the context-menu key': noCapsLock,
     'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
     'Ctrl+V': noClipboard,
     'paste event': noScriptedPaste,
@@ -48,7 +50,7 @@ const cannotExpress = {
     'the browser finds the page installable': noInstallability,
   },
   webkit: {
-    'leaves the browser the keys the console does not take, and only those': noCapsLock,
+    'leaves the browser CapsLock and the context-menu key': noCapsLock,
     'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
     'Ctrl+V': noClipboard,
     'the browser finds the page installable': noInstallability,

@@ -27,7 +27,7 @@ const webdriverKeys = {
   ArrowRight: Key.ARROW_RIGHT, ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
   Escape: Key.ESCAPE, Tab: Key.TAB, F1: Key.F1, Delete: Key.DELETE, Home: Key.HOME,
   End: Key.END, PageUp: Key.PAGE_UP, Control: Key.CONTROL, Pause: Key.PAUSE,
-  Equal: '=', Minus: '-',
+  Equal: '=', Minus: '-', Backslash: '\\', F5: Key.F5, F12: Key.F12,
 };
 
 function webdriverKey(name) {
