@@ -23,9 +23,6 @@ const noInputBox = 'its driver types a phone\'s input-box text one key event per
 const noClipboard = 'its driver cannot grant the page the clipboard';
 const noTypingAhead = 'its driver hands the page each key only once it took the one before, ' +
                       'so no key is typed ahead (X key presses into a headed Firefox: not built yet)';
-// AT-SPI shows a headed Firefox's page (GNOME_ACCESSIBILITY=1) as one empty
-// section: its content is not read from there yet.
-const noAccessibility = 'no reading of its accessibility layer is built yet';
 // Measured: a paste event made by a script reaches Firefox's page with its
 // clipboardData empty.
 const noScriptedPaste = 'a paste event made by a script carries no text there, and its ' +
@@ -44,9 +41,6 @@ const cannotExpress = {
     'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
     'Ctrl+V': noClipboard,
     'paste event': noScriptedPaste,
-    'is told each line and prompt in a log, and the end': noAccessibility,
-    'hears each line once: the grid is not in the accessibility tree': noAccessibility,
-    'reaches the buttons from the keyboard': noAccessibility,
     'the browser finds the page installable': noInstallability,
   },
   webkit: {
