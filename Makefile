@@ -33,10 +33,10 @@ PACKAGE_PACKAGES := dpkg-dev file lintian
 # make serve and the single-file page use) with it; terser minifies the script.
 WEB_PACKAGES     := cmake ninja-build emscripten node-terser
 # The browser tests drive Debian's Chromium, Firefox ESR and WebKitGTK (its
-# MiniBrowser, through WebKitWebDriver) from node; WebKit runs on a desktop of
-# the tests' own: an X server (Xvfb), xdotool for keys typed ahead, a session
-# bus and AT-SPI, read from python, for a screen reader's view. The web
-# budgets and the screenshot use Chromium.
+# MiniBrowser, through WebKitWebDriver) from node; Firefox and WebKit run on a
+# desktop of the tests' own: an X server (Xvfb), xdotool for keys typed ahead,
+# a session bus and AT-SPI, read from python, for a screen reader's view. The
+# web budgets and the screenshot use Chromium.
 WEB_TEST_PACKAGES := nodejs chromium firefox-esr webkit2gtk-driver xvfb xdotool dbus \
                      at-spi2-core python3-pyatspi
 # The engines make web-test plays the page in, one after the other.

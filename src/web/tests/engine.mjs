@@ -16,14 +16,13 @@ if (!(engineName in drivers)) {
   throw new Error(`BLIKOTARY_ENGINE=${engineName}: the engines are ${Object.keys(drivers)}`);
 }
 
-const noCapsLock = 'its driver has no CapsLock or context-menu key';
+// Measured: puppeteer over BiDi and selenium-webdriver have no name for them
+// ("Unknown key: \"CapsLock\""), nor has WebDriver's table of keys.
+const noCapsLock = 'its driver, whose keys are WebDriver\'s, has no CapsLock or context-menu key';
 const noInputBox = 'its driver types a phone\'s input-box text one key event per character';
 const noClipboard = 'its driver cannot grant the page the clipboard';
 const noTypingAhead = 'its driver hands the page each key only once it took the one before, ' +
                       'so no key is typed ahead (X key presses into a headed Firefox: not built yet)';
-// AT-SPI shows a headed Firefox's page (GNOME_ACCESSIBILITY=1) as one empty
-// section: its content is not read from there yet.
-const noAccessibility = 'no reading of its accessibility layer is built yet';
 // Measured: a paste event made by a script reaches Firefox's page with its
 // clipboardData empty.
 const noScriptedPaste = 'a paste event made by a script carries no text there, and its ' +
@@ -38,17 +37,14 @@ const cannotExpress = {
     'typed_ahead/space_typed_ahead_ends_the_run': noTypingAhead,
     'typed_ahead/key_typed_ahead_is_taken_by_the_poll': noTypingAhead,
     'is not skipped by keys typed ahead of it, and a key after it starts again': noTypingAhead,
-    'leaves the browser the keys the console does not take, and only those': noCapsLock,
+    'leaves the browser CapsLock and the context-menu key': noCapsLock,
     'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
     'Ctrl+V': noClipboard,
     'paste event': noScriptedPaste,
-    'is told each line and prompt in a log, and the end': noAccessibility,
-    'hears each line once: the grid is not in the accessibility tree': noAccessibility,
-    'reaches the buttons from the keyboard': noAccessibility,
     'the browser finds the page installable': noInstallability,
   },
   webkit: {
-    'leaves the browser the keys the console does not take, and only those': noCapsLock,
+    'leaves the browser CapsLock and the context-menu key': noCapsLock,
     'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
     'Ctrl+V': noClipboard,
     'the browser finds the page installable': noInstallability,

@@ -174,42 +174,46 @@ describe('the keys', () => {
   // handler of the page ran; the test then keeps the browser from acting on
   // it, so that the page stays. A key the console gives no effect at any
   // prompt is the browser's; the line editor's keys and the break are the
-  // game's.
-  test('leaves the browser the keys the console does not take, and only those', () =>
-    withPage(80, async (session) => {
-      const title = await atTheQuestion(session);
-      await session.evaluate(() => {
-        window.defaults = [];
-        window.addEventListener('keydown', (event) => {
-          if (event.key !== 'Control') {
-            window.defaults.push(`${event.ctrlKey ? 'Control+' : ''}${event.code} ` +
-                                 (event.defaultPrevented ? 'taken' : 'left'));
-          }
-          event.preventDefault();
-        });
+  // game's. The break, last, ends the run.
+  const pressedInTurn = (cases) => withPage(80, async (session) => {
+    const title = await atTheQuestion(session);
+    await session.evaluate(() => {
+      window.defaults = [];
+      window.addEventListener('keydown', (event) => {
+        if (event.key !== 'Control') {
+          window.defaults.push(`${event.ctrlKey ? 'Control+' : ''}${event.code} ` +
+                               (event.defaultPrevented ? 'taken' : 'left'));
+        }
+        event.preventDefault();
       });
-      const cases = [
-        ['Control', 'Equal', 'left'], ['Control', 'Digit0', 'left'], ['Control', 'Minus', 'left'],
-        [null, 'F5', 'left'], ['Control', 'KeyR', 'left'], ['Control', 'KeyL', 'left'],
-        ['Control', 'KeyT', 'left'], ['Control', 'KeyW', 'left'], ['Control', 'Tab', 'left'],
-        [null, 'F12', 'left'], ['Control', 'KeyA', 'left'], [null, 'F1', 'left'],
-        [null, 'ArrowUp', 'left'], ['Control', 'ArrowLeft', 'left'], [null, 'CapsLock', 'left'],
-        [null, 'ContextMenu', 'left'], ['Control', 'KeyV', 'left'],
-        // The line editor's: typing, Backspace and Ctrl+H, the left arrow, Escape.
-        [null, 'Digit5', 'taken'], [null, 'Backspace', 'taken'], [null, 'Digit5', 'taken'],
-        ['Control', 'KeyH', 'taken'], [null, 'Digit5', 'taken'], [null, 'ArrowLeft', 'taken'],
-        [null, 'Digit5', 'taken'], [null, 'Escape', 'taken'],
-        // The break, last: it ends the run.
-        ['Control', 'Backslash', 'taken'],
-      ];
-      for (const [modifier, code] of cases) {
-        await session.pressKey(code, modifier);
-      }
-      const seen = await session.evaluate(() => window.defaults);
-      assert.deepEqual(seen, cases.map(([modifier, code, kept]) =>
-        `${modifier ? 'Control+' : ''}${code} ${kept}`));
-      await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor, 'ended');
-    }));
+    });
+    const pressed = [...cases, ['Control', 'Backslash', 'taken']];
+    for (const [modifier, code] of pressed) {
+      await session.pressKey(code, modifier);
+    }
+    const seen = await session.evaluate(() => window.defaults);
+    assert.deepEqual(seen, pressed.map(([modifier, code, kept]) =>
+      `${modifier ? 'Control+' : ''}${code} ${kept}`));
+    await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor, 'ended');
+  });
+  const cases = [
+    ['Control', 'Equal', 'left'], ['Control', 'Digit0', 'left'], ['Control', 'Minus', 'left'],
+    [null, 'F5', 'left'], ['Control', 'KeyR', 'left'], ['Control', 'KeyL', 'left'],
+    ['Control', 'KeyT', 'left'], ['Control', 'KeyW', 'left'], ['Control', 'Tab', 'left'],
+    [null, 'F12', 'left'], ['Control', 'KeyA', 'left'], [null, 'F1', 'left'],
+    [null, 'ArrowUp', 'left'], ['Control', 'ArrowLeft', 'left'], [null, 'CapsLock', 'left'],
+    [null, 'ContextMenu', 'left'], ['Control', 'KeyV', 'left'],
+    // The line editor's: typing, Backspace and Ctrl+H, the left arrow, Escape.
+    [null, 'Digit5', 'taken'], [null, 'Backspace', 'taken'], [null, 'Digit5', 'taken'],
+    ['Control', 'KeyH', 'taken'], [null, 'Digit5', 'taken'], [null, 'ArrowLeft', 'taken'],
+    [null, 'Digit5', 'taken'], [null, 'Escape', 'taken'],
+  ];
+  // Keys that not every engine's driver can press, in a test of their own.
+  const notEverywhere = ['CapsLock', 'ContextMenu'];
+  test('leaves the browser the keys the console does not take, and only those', () =>
+    pressedInTurn(cases.filter(([, code]) => !notEverywhere.includes(code))));
+  test('leaves the browser CapsLock and the context-menu key', () =>
+    pressedInTurn(cases.filter(([, code]) => notEverywhere.includes(code))));
 
   // Keys the line editor ignores, then an answer: the game goes on as ever.
   test('keeps its stack and memory over 100,000 keys', () =>

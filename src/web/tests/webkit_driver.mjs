@@ -14,7 +14,7 @@ import {Command, Name} from 'selenium-webdriver/lib/command.js';
 import {Key} from 'selenium-webdriver/lib/input.js';
 import remote from 'selenium-webdriver/remote/index.js';
 
-import {XDisplay} from './x_display.mjs';
+import {underTitle, XDisplay} from './x_display.mjs';
 
 const miniBrowser = process.env.MINIBROWSER ??
                     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -27,7 +27,7 @@ const webdriverKeys = {
   ArrowRight: Key.ARROW_RIGHT, ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
   Escape: Key.ESCAPE, Tab: Key.TAB, F1: Key.F1, Delete: Key.DELETE, Home: Key.HOME,
   End: Key.END, PageUp: Key.PAGE_UP, Control: Key.CONTROL, Pause: Key.PAUSE,
-  Equal: '=', Minus: '-',
+  Equal: '=', Minus: '-', Backslash: '\\', F5: Key.F5, F12: Key.F12,
 };
 
 function webdriverKey(name) {
@@ -308,22 +308,8 @@ class WebKitTab {
 
   // A window title of the tab's own: the harness's, or the page's while
   // `body` runs.
-  async #titled(body) {
-    if (this.framed) {
-      return body(this.#title());
-    }
-    const own = await this.evaluate((named) => {
-      const before = document.title;
-      document.title = named;
-      return before;
-    }, this.#title());
-    try {
-      return await body(this.#title());
-    } finally {
-      await this.evaluate((named) => {
-        document.title = named;
-      }, own);
-    }
+  #titled(body) {
+    return this.framed ? body(this.#title()) : underTitle(this, this.#title(), body);
   }
 
   #title() {

@@ -4,6 +4,9 @@
 // would); real key presses typed into one of its windows with xdotool, as a
 // player's keyboard types them; and what a screen reader reads there (AT-SPI).
 import {execFile, spawn} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {promisify} from 'node:util';
 
@@ -27,6 +30,24 @@ function keysym(name) {
   return found;
 }
 
+// Runs `body` with the document of `tab` (whose evaluate runs a script in it)
+// titled `title`, by which its window and its document are found, then gives
+// the document its own title back.
+export async function underTitle(tab, title, body) {
+  const own = await tab.evaluate((named) => {
+    const before = document.title;
+    document.title = named;
+    return before;
+  }, title);
+  try {
+    return await body(title);
+  } finally {
+    await tab.evaluate((named) => {
+      document.title = named;
+    }, own);
+  }
+}
+
 export class XDisplay {
   // Big enough for a window of 2560x1440 CSS pixels at a pixel ratio of 3.
   static async start() {
@@ -38,22 +59,29 @@ export class XDisplay {
       server.once('exit', (status) => reject(new Error(`Xvfb ended with status ${status}`)));
       server.stdio[3].once('data', (data) => resolve(String(data).trim()));
     });
+    // The accessibility bus, which the session bus starts, has its socket in
+    // the runtime folder (else always ~/.cache/at-spi/bus): one for each
+    // desktop, as two desktops at once shared one and lost it when either ended.
+    const runtime = fs.mkdtempSync(path.join(os.tmpdir(), 'blikotary-desktop-'));
     const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'],
-                      {stdio: ['ignore', 'pipe', 'ignore']});
+                      {stdio: ['ignore', 'pipe', 'ignore'],
+                       env: {...process.env, XDG_RUNTIME_DIR: runtime}});
     const address = await new Promise((resolve, reject) => {
       bus.once('error', reject);
       bus.stdout.once('data', (data) => resolve(String(data).trim()));
     });
-    return new XDisplay(server, `:${number}`, bus, address);
+    return new XDisplay(server, `:${number}`, bus, address, runtime);
   }
 
   #server;
   #bus;
+  #runtime;
   #ended;
 
-  constructor(server, name, bus, address) {
+  constructor(server, name, bus, address, runtime) {
     this.#server = server;
     this.#bus = bus;
+    this.#runtime = runtime;
     this.name = name;
     this.busAddress = address;
     this.#ended = new Promise((resolve) => server.once('exit', resolve));
@@ -61,6 +89,7 @@ export class XDisplay {
     process.once('exit', () => {
       server.kill();
       bus.kill();
+      fs.rmSync(runtime, {recursive: true, force: true});
     });
     for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
       process.once(signal, () => process.exit(1));
@@ -105,6 +134,7 @@ export class XDisplay {
     this.#bus.kill();
     this.#server.kill();
     await this.#ended;
+    fs.rmSync(this.#runtime, {recursive: true, force: true});
   }
 }
 
