@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,21 @@ pid_t pid_of_core(const std::string& path) {
     return 0;
 }
 
+// A chroot's root is a folder of the file system around it: the guardian's
+// own mounts cannot be kept from that system's sight there.
+bool root_is_a_mount_point() {
+    std::istringstream mounts(read_file("/proc/self/mountinfo"));
+    std::string line;
+    while (std::getline(mounts, line)) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, mount_point;
+        if (fields >> id >> parent >> device >> root >> mount_point && mount_point == "/") {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> files_in(const std::string& directory) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
@@ -425,6 +441,9 @@ TEST_P(CoreTest, TheParentSeesACoreDumpedAndTheOneCoreIsTheGame_s) {
     pattern = pattern.substr(0, pattern.find('\n'));
     if (pattern.empty() || pattern.front() == '|' || pattern.find('/') != std::string::npos) {
         GTEST_SKIP() << "cores go elsewhere than the working directory: " << pattern;
+    }
+    if (!root_is_a_mount_point()) {
+        GTEST_SKIP() << "the root is no mount point (a chroot): the guardian dumps no core";
     }
     const CoreCase& row = GetParam();
     const TemporaryDirectory directory;
