@@ -179,20 +179,15 @@ int main(int argc, char** argv) {
     if (const char* const max_startups = std::getenv("MAX_STARTUPS")) {
         overrides.push_back(std::string("MaxStartups ") + max_startups);
     }
-    // The game where the user may run it, as an install puts it.
-    const std::string installed = e2e::temporary_path("capacity-game");
-    std::filesystem::copy_file(game, installed, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::permissions(installed, std::filesystem::perms(0755));
     int failed = 0;
     {
         const e2e::SshServer server({.user = user.name(),
-                                     .game = installed,
+                                     .game = game,
                                      .pam = e2e::Pam::on,
                                      .overrides = overrides,
                                      .cpus = "0,1"});
         if (!server.running()) {
             std::fprintf(stderr, "hosting_capacity: sshd did not start\n%s", server.log().c_str());
-            std::filesystem::remove(installed);
             return 1;
         }
         const bool apart = keep_off_the_hosts_cpus();
@@ -233,7 +228,7 @@ int main(int argc, char** argv) {
         }
         std::printf("host CPU of a login, up to the title: %.0f ms\n",
                     login_seconds * 1000 / (players - failed));
-        print_memory(server.pid(), players - failed, e2e::user_id(user.name()), installed);
+        print_memory(server.pid(), players - failed, e2e::user_id(user.name()), server.game());
 
         const std::uint64_t quiet_before =
             cpu_ns_of(all) + e2e::sample_process(server.pid()).cpu_ns;
@@ -265,6 +260,5 @@ int main(int argc, char** argv) {
             static_cast<double>(play_after - play_before) / 1e6 / static_cast<double>(answers),
             static_cast<double>(play_after - play_before) / 1e7 / play_seconds);
     }
-    std::filesystem::remove(installed);
     return failed == 0 ? 0 : 1;
 }

@@ -31,7 +31,7 @@ constexpr int hanging_up = 20;
 constexpr std::chrono::milliseconds login_timeout{60000};
 
 long games_served(const SshServer& server) {
-    return games_in_tree(server.pid());
+    return games_in_tree(server.pid(), server.game());
 }
 
 // Looks again and again, as nothing announces an end on the server's side.

@@ -110,6 +110,10 @@ bool GameHostCluster::build() {
         return fail(m_network.why());
     }
     prepare_privilege_separation();
+    m_game = install_game(BLIKOTARY, m_network.folder());
+    if (m_game.empty()) {
+        return fail("the game could not be installed for the players");
+    }
     for (Host& host : m_hosts) {
         if (!attach(host.name, host.address)) {
             return fail(m_network.why());
@@ -130,7 +134,7 @@ bool GameHostCluster::start_host(Host& host) {
                           .host_key = m_network.folder() + "/host_key",
                           .authorized_keys = m_network.folder() + "/player_key.pub",
                           .user = m_user,
-                          .game = BLIKOTARY,
+                          .game = m_game,
                           // As Debian's sshd: the user's account is locked,
                           // which only PAM lets log in with a key.
                           .pam = Pam::on,
@@ -167,7 +171,7 @@ long GameHostCluster::games_on(int host) const {
     if (sshd <= 0) {
         return 0;
     }
-    return games_in_tree(sshd);
+    return games_in_tree(sshd, m_game);
 }
 
 void GameHostCluster::cut_off(int host) {

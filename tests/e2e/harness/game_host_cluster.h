@@ -54,6 +54,7 @@ class GameHostCluster {
 
     TestNetwork m_network;
     std::string m_user;
+    std::string m_game;
     std::vector<Host> m_hosts;
     std::string m_balancer_address;
     int m_balancer_port = 0;

@@ -92,12 +92,21 @@ std::vector<std::string> launched_game(const std::vector<std::string>& changes) 
     return play(session, replies_up_to(prompt), timeout);
 }
 
+namespace {
+
+bool runs(pid_t process, const std::filesystem::path& program) {
+    std::error_code error;
+    const std::filesystem::path exe =
+        std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
+    return !error && exe == program;
+}
+
+}  // namespace
+
 bool runs_the_game(pid_t process) {
     std::error_code error;
     static const std::filesystem::path game = std::filesystem::canonical(BLIKOTARY, error);
-    const std::filesystem::path exe =
-        std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
-    return !error && exe == game;
+    return runs(process, game);
 }
 
 GameProcesses game_processes_under(pid_t root) {
@@ -109,9 +118,12 @@ GameProcesses game_processes_under(pid_t root) {
     return {};
 }
 
-long games_in_tree(pid_t root) {
+long games_in_tree(pid_t root, const std::string& program) {
+    std::error_code error;
+    const std::filesystem::path game = std::filesystem::canonical(program, error);
     const std::vector<pid_t> tree = process_tree(root);
-    return std::count_if(tree.begin(), tree.end(), runs_the_game);
+    return std::count_if(tree.begin(), tree.end(),
+                         [&](pid_t process) { return runs(process, game); });
 }
 
 pid_t game_process(const PtySession& session) {

@@ -64,8 +64,9 @@ struct GameProcesses {
 GameProcesses game_processes_under(pid_t root);
 // Whether the process runs the game's program: a guardian or a game.
 bool runs_the_game(pid_t process);
-// How many of `root` and its descendants run the game's program.
-long games_in_tree(pid_t root);
+// How many of `root` and its descendants run `program`, a copy of the game
+// installed for a server's players.
+long games_in_tree(pid_t root, const std::string& program);
 // The game itself, of the guardian the session started.
 pid_t game_process(const PtySession& session);
 

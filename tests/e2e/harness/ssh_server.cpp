@@ -60,17 +60,18 @@ SshServer::SshServer(const SshServerOptions& options)
     }
     std::filesystem::create_directories(m_folder);
     prepare_privilege_separation();
+    m_game = install_game(options.game, m_folder);
     m_port = free_port();
     const SshdSetup setup{.folder = m_folder,
                           .port = m_port,
                           .host_key = m_folder + "/host_key",
                           .authorized_keys = m_folder + "/client_key.pub",
                           .user = m_user,
-                          .game = options.game,
+                          .game = m_game,
                           .pam = options.pam,
                           .overrides = options.overrides};
-    if (m_port == 0 || !make_key(setup.host_key) || !make_key(m_folder + "/client_key") ||
-        !write_sshd_configuration(setup)) {
+    if (m_game.empty() || m_port == 0 || !make_key(setup.host_key) ||
+        !make_key(m_folder + "/client_key") || !write_sshd_configuration(setup)) {
         return;
     }
     write_known_hosts(m_folder + "/known_hosts", "127.0.0.1", m_port, setup.host_key);

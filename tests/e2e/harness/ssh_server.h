@@ -41,12 +41,15 @@ class SshServer {
     std::string log() const;
     // The server's folder, which the user may read.
     const std::string& folder() const { return m_folder; }
+    // The game the players get, installed in that folder.
+    const std::string& game() const { return m_game; }
     // The command of a client that logs in and gets the game.
     std::vector<std::string> client() const;
 
   private:
     std::string m_folder;
     std::string m_user;
+    std::string m_game;
     int m_port = 0;
     pid_t m_pid = -1;
 };

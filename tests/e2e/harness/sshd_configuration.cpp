@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "e2e/harness/files.h"
@@ -48,6 +49,17 @@ bool make_key(const std::string& path) {
     const std::string command =
         std::string(keygen_path) + " -q -t ed25519 -N '' -f " + path + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
+}
+
+std::string install_game(const std::string& game, const std::string& folder) {
+    const std::string installed = folder + "/blikotary";
+    std::error_code error;
+    std::filesystem::copy_file(game, installed, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (!error) {
+        std::filesystem::permissions(installed, std::filesystem::perms(0755), error);
+    }
+    return error ? std::string() : installed;
 }
 
 bool write_sshd_configuration(const SshdSetup& setup) {

@@ -34,6 +34,11 @@ void prepare_privilege_separation();
 // A new ed25519 key pair at `path` and `path`.pub, without a passphrase.
 bool make_key(const std::string& path);
 
+// `game` copied into `folder` for anyone to run, as an install puts it where
+// the players' user may run it, whatever folders above the build are closed
+// to that user (a clone in root's home); its path, empty when it failed.
+std::string install_game(const std::string& game, const std::string& folder);
+
 // Writes the recipe and the configuration into the setup's folder; false when
 // the recipe no longer names the user and the game where a test puts its own.
 bool write_sshd_configuration(const SshdSetup& setup);
