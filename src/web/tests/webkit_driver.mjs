@@ -14,7 +14,7 @@ import {Command, Name} from 'selenium-webdriver/lib/command.js';
 import {Key} from 'selenium-webdriver/lib/input.js';
 import remote from 'selenium-webdriver/remote/index.js';
 
-import {XDisplay} from './x_display.mjs';
+import {whileTitled, XDisplay} from './x_display.mjs';
 
 const miniBrowser = process.env.MINIBROWSER ??
                     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -298,7 +298,8 @@ class WebKitTab {
         await begun;
       };
       try {
-        await this.browser.display.typeInto(title, names, hold);
+        // MiniBrowser's windows under automation are titled "[Automation] title".
+        await this.browser.display.typeInto(`(^|] )${title}$`, names, hold);
       } finally {
         typed();
       }
@@ -308,22 +309,12 @@ class WebKitTab {
 
   // A window title of the tab's own: the harness's, or the page's while
   // `body` runs.
-  async #titled(body) {
+  #titled(body) {
+    const title = this.#title();
     if (this.framed) {
-      return body(this.#title());
+      return body(title);
     }
-    const own = await this.evaluate((named) => {
-      const before = document.title;
-      document.title = named;
-      return before;
-    }, this.#title());
-    try {
-      return await body(this.#title());
-    } finally {
-      await this.evaluate((named) => {
-        document.title = named;
-      }, own);
-    }
+    return whileTitled((script, arg) => this.evaluate(script, arg), title, () => body(title));
   }
 
   #title() {
