@@ -21,8 +21,6 @@ if (!(engineName in drivers)) {
 const noCapsLock = 'its driver, whose keys are WebDriver\'s, has no CapsLock or context-menu key';
 const noInputBox = 'its driver types a phone\'s input-box text one key event per character';
 const noClipboard = 'its driver cannot grant the page the clipboard';
-const noTypingAhead = 'its driver hands the page each key only once it took the one before, ' +
-                      'so no key is typed ahead (X key presses into a headed Firefox: not built yet)';
 // Measured: a paste event made by a script reaches Firefox's page with its
 // clipboardData empty.
 const noScriptedPaste = 'a paste event made by a script carries no text there, and its ' +
@@ -34,9 +32,6 @@ const noReturnVisit = 'each tab is a browser of its own with a fresh profile: no
 const cannotExpress = {
   chromium: {},
   firefox: {
-    'typed_ahead/space_typed_ahead_ends_the_run': noTypingAhead,
-    'typed_ahead/key_typed_ahead_is_taken_by_the_poll': noTypingAhead,
-    'is not skipped by keys typed ahead of it, and a key after it starts again': noTypingAhead,
     'leaves the browser CapsLock and the context-menu key': noCapsLock,
     'of 1 MiB through the input box fills the line and leaves memory as it was': noInputBox,
     'Ctrl+V': noClipboard,

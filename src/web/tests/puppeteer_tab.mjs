@@ -5,6 +5,12 @@
 const holdBegun = 'blikotary-tests: the main thread is held';
 
 export class PuppeteerTab {
+  // A tab of a new page of `opener`, the browser or one of its contexts,
+  // opened in the browser's turn.
+  static async open(opener, inTurn) {
+    return new this(await inTurn(() => opener.newPage()), inTurn);
+  }
+
   // `inTurn` runs the closing of the page in its browser's turn.
   constructor(page, inTurn = (work) => work()) {
     this.page = page;
@@ -57,9 +63,10 @@ export class PuppeteerTab {
     return this.page.touchscreen.tap(x, y);
   }
 
-  // Every key sent at once while the page's main thread is held: they wait in
-  // the browser's input queue, as keys typed while a program is busy.
-  async typeAheadWhileBusy(names, holdMilliseconds) {
+  // Holds the page's main thread for `holdMilliseconds`; resolves once the
+  // hold has begun, with {held}, which resolves with the hold's end on the
+  // page's clock.
+  async holdBusy(holdMilliseconds) {
     const begun = new Promise((resolve) => {
       const onConsole = (message) => {
         if (message.text() === holdBegun) {
@@ -74,8 +81,16 @@ export class PuppeteerTab {
       const end = performance.now() + milliseconds;
       while (performance.now() < end) {
       }
+      return performance.now();
     }, holdBegun, holdMilliseconds);
     await begun;
+    return {held};
+  }
+
+  // Every key sent at once while the page's main thread is held: they wait in
+  // the browser's input queue, as keys typed while a program is busy.
+  async typeAheadWhileBusy(names, holdMilliseconds) {
+    const {held} = await this.holdBusy(holdMilliseconds);
     const sent = names.flatMap((name) => [this.page.keyboard.down(name),
                                           this.page.keyboard.up(name)]);
     await Promise.all([held, ...sent]);
@@ -91,18 +106,18 @@ export class PuppeteerTab {
 }
 
 // The engine's browser as the sessions take it, each tab a `Tab` of one of
-// `browser`'s pages: in the browser's own profile, or in a context that
-// shares no cache or storage with any other. Pages are opened and closed one
-// at a time: Firefox lost a page it was opening while another closed
-// ("BrowsingContext does no longer exist").
-export function puppeteerBrowser(browser, Tab) {
+// `browser`'s pages (opened with `tabArguments`): in the browser's own
+// profile, or in a context that shares no cache or storage with any other.
+// Pages are opened and closed one at a time: Firefox lost a page it was
+// opening while another closed ("BrowsingContext does no longer exist").
+export function puppeteerBrowser(browser, Tab, ...tabArguments) {
   let turn = Promise.resolve();
   const inTurn = (work) => {
     const done = turn.then(work);
     turn = done.catch(() => {});
     return done;
   };
-  const tabOf = async (opener) => new Tab(await inTurn(() => opener.newPage()), inTurn);
+  const tabOf = (opener) => Tab.open(opener, inTurn, ...tabArguments);
   return {
     puppeteer: browser,
     newTab: () => tabOf(browser),

@@ -298,7 +298,8 @@ class WebKitTab {
         await begun;
       };
       try {
-        await this.browser.display.typeInto(title, names, hold);
+        // MiniBrowser's windows under automation are titled "[Automation] title".
+        await this.browser.display.typeInto(`(^|] )${title}$`, names, hold);
       } finally {
         typed();
       }

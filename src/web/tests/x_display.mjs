@@ -22,6 +22,22 @@ const keysyms = {
   '=': 'equal', '.': 'period', ',': 'comma', '\\': 'backslash', '+': 'plus',
 };
 
+// A window that closes while xdotool reads every window's name fails the
+// search (BadWindow), whichever window was searched for: the search is made
+// again.
+async function focus(windowName, env) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await run('xdotool', ['search', '--sync', '--name', windowName, 'windowfocus',
+                                   '--sync'], {env});
+    } catch (error) {
+      if (attempt === 5 || !/BadWindow/.test(String(error.stderr))) {
+        throw error;
+      }
+    }
+  }
+}
+
 function keysym(name) {
   const found = keysyms[name] ?? (/^[A-Za-z0-9]$/.test(name) ? name : undefined);
   if (found === undefined) {
@@ -50,8 +66,11 @@ export async function underTitle(tab, title, body) {
 
 export class XDisplay {
   // Big enough for a window of 2560x1440 CSS pixels at a pixel ratio of 3.
+  static screen = {width: 7800, height: 4500};
+
   static async start() {
-    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '7800x4500x24',
+    const {width, height} = XDisplay.screen;
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`,
                                   '-nolisten', 'tcp'],
                          {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
     const number = await new Promise((resolve, reject) => {
@@ -113,16 +132,17 @@ export class XDisplay {
     return JSON.parse(stdout);
   }
 
-  // Gives the window whose title is `title` the focus, runs `focused` (whose
-  // window may then be busy: focusing needs its browser's answer), and presses
-  // each key of `names` (browser names), each down and up, with no pause
-  // between them. One window's keys at a time.
-  typeInto(title, names, focused = async () => {}) {
+  // Gives the window whose name matches `windowName` (a regular expression)
+  // the focus, runs `focused` (whose window may then be busy: focusing needs
+  // its browser's answer), and presses each key of `names` (browser names),
+  // each down and up, with no pause between them. One window's keys at a time.
+  // With no window manager only the focus set here takes keys: xdotool's
+  // windowactivate needs one, and keys sent to a window (--window) went to
+  // another Firefox window.
+  typeInto(windowName, names, focused = async () => {}) {
     const typed = this.typing.then(async () => {
-      // MiniBrowser's windows under automation are titled "[Automation] title".
       const env = this.environment();
-      await run('xdotool', ['search', '--sync', '--name', `(^|] )${title}$`, 'windowfocus', '--sync'],
-                {env});
+      await focus(windowName, env);
       await focused();
       await run('xdotool', ['key', '--delay', '0', ...names.map(keysym)], {env});
     });
