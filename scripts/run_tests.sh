@@ -128,13 +128,16 @@ ctest_stage() {
 # it one run, counted from the summary node's test runner ends with. Their
 # names carry the engine, so the failed ones are named with it at the end.
 browser_engines=(chromium firefox webkit)
+browser_stage_seconds=1200
 browser_stage() {
     made browser web-test-packages || return
     made browser games-json || return
     local engine
     for engine in "${browser_engines[@]}"; do
         (start=$SECONDS
-         "$make" --no-print-directory web-test-engine ENGINE="$engine" NODE_TEST_FLAGS=--test-reporter=tap \
+         # A browser that hangs where no test waits for it fails its stage.
+         timeout --kill-after=30 "$browser_stage_seconds" \
+             "$make" --no-print-directory web-test-engine ENGINE="$engine" NODE_TEST_FLAGS=--test-reporter=tap \
              >"$(stage_log "browser $engine")" 2>&1
          echo $((SECONDS - start)) >"$(stage_log "browser $engine").seconds") &
     done

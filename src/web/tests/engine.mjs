@@ -49,18 +49,23 @@ const cannotExpress = {
   },
 };
 
-function named(define) {
+// A test left waiting on a browser that is gone fails by name in its turn
+// instead of holding up the whole run; none takes a minute.
+const testTimeout = 5 * 60 * 1000;
+
+function named(define, defaults = {}) {
   return (name, options, body) => {
     if (typeof options === 'function') {
       [options, body] = [{}, options];
     }
     const skip = cannotExpress[engineName][name];
     return define(`[${engineName}] ${name}`,
-                  skip ? {...options, skip: `${engineName}: ${skip}`} : options, body);
+                  {...defaults, ...options, ...(skip ? {skip: `${engineName}: ${skip}`} : {})},
+                  body);
   };
 }
 
-export const test = named(nodeTest.test);
+export const test = named(nodeTest.test, {timeout: testTimeout});
 export const describe = named(nodeTest.describe);
 
 // The engine's browser: newTab() and close().
