@@ -161,9 +161,12 @@ failed_test_names() {
 # One engine's log, with the seconds it ran (the three ran at once).
 engine_stage() {
     local stage=$1 log=$2 seconds=$3
-    local browser_passed browser_failed browser_skipped
+    local browser_passed browser_failed browser_cancelled browser_skipped
     browser_passed=$(sed -n 's/^# pass //p' "$log")
     browser_failed=$(sed -n 's/^# fail //p' "$log")
+    # A test that ran out of time is counted as cancelled, and failed.
+    browser_cancelled=$(sed -n 's/^# cancelled //p' "$log")
+    [ -n "$browser_failed" ] && browser_failed=$((browser_failed + ${browser_cancelled:-0}))
     browser_skipped=$(sed -n 's/^# skipped //p' "$log")
     local name
     while IFS= read -r name; do
