@@ -20,6 +20,10 @@ const miniBrowser = process.env.MINIBROWSER ??
                     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const driverProgram = process.env.WEBKITWEBDRIVER ?? '/usr/bin/WebKitWebDriver';
 const narrowest = 447;
+// A session begins in well under a second, and in a few on a loaded machine.
+const sessionBeginMilliseconds = 30000;
+const sessionAttempts = 3;
+let sessionStarts = Promise.resolve();
 
 // The WebDriver key values of the browser's key names; a character is its own.
 const webdriverKeys = {
@@ -139,21 +143,55 @@ class WebKitTab {
   }
 
   // A browser at the tab's pixel ratio: GTK scales its windows by GDK_SCALE.
+  // WebKitWebDriver gives its browser a port for the automation that it found
+  // free, and a driver starting at the same time may find the same one: that
+  // browser cannot listen, and the second driver's session never begins (the
+  // first browser says "already has an active automation session"). So this
+  // process begins its sessions one at a time, and begins again one that
+  // another process's start kept from beginning.
   async #start() {
-    this.service = new remote.DriverService.Builder(driverProgram)
-        .setHostname('127.0.0.1')
-        .setEnvironment(this.browser.display.environment({GDK_SCALE: String(this.size.ratio)}))
-        .build();
-    const url = await this.service.start();
-    this.driver = await new Builder().usingServer(url).withCapabilities(new Capabilities({
-      'browserName': 'MiniBrowser',
-      'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']},
-    })).build();
+    const started = sessionStarts.then(async () => {
+      for (let attempt = 1; ; attempt++) {
+        try {
+          return await this.#beginSession();
+        } catch (error) {
+          await this.#stop();
+          if (attempt === sessionAttempts) {
+            throw error;
+          }
+        }
+      }
+    });
+    sessionStarts = started.catch(() => {});
+    await started;
     // The window's toolbar, above the page.
     this.chrome = await this.driver.executeScript('return outerHeight - innerHeight;');
     await this.#fitWindow();
   }
 
+  async #beginSession() {
+    this.service = new remote.DriverService.Builder(driverProgram)
+        .setHostname('127.0.0.1')
+        .setEnvironment(this.browser.display.environment({GDK_SCALE: String(this.size.ratio)}))
+        .build();
+    const url = await this.service.start();
+    const session = new Builder().usingServer(url).withCapabilities(new Capabilities({
+      'browserName': 'MiniBrowser',
+      'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']},
+    })).build();
+    // Given up on, it fails once its driver is ended.
+    session.catch(() => {});
+    let timer;
+    const late = new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error('the WebKit session did not begin')),
+                         sessionBeginMilliseconds);
+    });
+    try {
+      this.driver = await Promise.race([session, late]);
+    } finally {
+      clearTimeout(timer);
+    }
+  }
   async #stop() {
     await this.driver?.quit();
     await this.service?.kill();
