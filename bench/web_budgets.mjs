@@ -25,10 +25,13 @@ const singleFile = path.resolve(siteFolder, '..', 'blikotary.html');
 // The floor page's module, built by make bench (BLIKOTARY_FLOOR_WASM).
 const floorWasm = process.env.BLIKOTARY_FLOOR_WASM;
 const loads = 15;
-// A blink's CPU in a window varies by half with the load of the machine
-// around it: many pairs.
-const blinkPairs = 9;
-const blinkMilliseconds = 6000;
+// A blink's CPU in a window of a few seconds varies by half with the load of
+// the machine around it, and the browser process has bursts of its own: many
+// short pairs, each two windows side by side.
+const blinkPairs = 20;
+const blinkMilliseconds = 3000;
+// A tab brought to the front draws itself whole once.
+const frontMilliseconds = 1000;
 const stillMilliseconds = 2000;
 // A new window's start (the renderer of its address bar's popup, the
 // browser's work for it) and a page's own (compiling, first frames, its
@@ -195,30 +198,40 @@ async function singleFileBudget(floors) {
 }
 
 // The browser's CPU while the page blinks its cursor at its first prompt,
-// against the floor's CSS blink, each in a context and a window of its own,
-// the page without the tests' recorder of its frames (which would run at
-// each blink).
+// against the floor's CSS blink: both loaded once, as two tabs of one window
+// on two sites (so in two renderers), and shown by turns, the hidden one
+// drawing nothing. The page without the tests' recorder of its frames, which
+// would run at each blink.
 async function blinkBudget() {
+  const context = await browser.newContext();
+  const tabs = {page: await context.newTab(), floor: await context.newTab()};
+  for (const tab of Object.values(tabs)) {
+    await tab.setWindow(viewports[80]);
+  }
+  await tabs.page.goto(server.url);
+  await tabs.page.page.waitForFunction(() => document.body.dataset.state === 'waiting' &&
+                                             !document.getElementById('cursor').hidden);
+  await tabs.page.evaluate(() => navigator.serviceWorker.ready);
+  await tabs.floor.goto(`${floorSiteServer.url}css_blink.html`);
+  const tabCpus = {page: await TabCpu.of(browserSession, tabs.page.page),
+                   floor: await TabCpu.of(browserSession, tabs.floor.page)};
+  if (tabCpus.page.pids.renderer === tabCpus.floor.pids.renderer) {
+    throw new Error('the page and the CSS blink share a renderer');
+  }
+  await sleep(settleMilliseconds);
   const spent = {page: [], floor: []};
   const paired = await pairedRatios(blinkPairs, async (which) => {
-    const context = await browser.newContext();
-    const tab = await context.newTab();
-    await tab.setWindow(viewports[80]);
-    if (which === 'page') {
-      await tab.goto(server.url);
-      await tab.page.waitForFunction(() => document.body.dataset.state === 'waiting' &&
-                                           !document.getElementById('cursor').hidden);
-      await tab.evaluate(() => navigator.serviceWorker.ready);
-    } else {
-      await tab.goto(`${benchServer.url}css_blink.html`);
+    const other = which === 'page' ? 'floor' : 'page';
+    await tabs[which].page.bringToFront();
+    await sleep(frontMilliseconds);
+    if (await tabs[other].evaluate(() => document.visibilityState) !== 'hidden') {
+      throw new Error(`the ${other} stayed visible behind the ${which}`);
     }
-    const tabCpu = await TabCpu.of(browserSession, tab.page);
-    await sleep(settleMilliseconds);
-    const cpu = await tabCpu.spentDuring(() => sleep(blinkMilliseconds));
-    await context.close();
+    const cpu = await tabCpus[which].spentDuring(() => sleep(blinkMilliseconds));
     spent[which].push(cpu);
     return cpu.total;
   });
+  await context.close();
   check('blink_cpu', `${blinkPairs} pairs of ${blinkMilliseconds / 1000} s`,
         ratioFigures(paired, 'ms', 'CSS blink'), (limit) => paired.ratio <= limit);
   const processes = (which) => ['renderer', 'gpu', 'browser'].map((name) =>
@@ -231,7 +244,9 @@ const shortGame = games.run('short_game');
 const title = shortGame.steps[0];
 
 const server = await StaticServer.start(siteFolder);
-const benchServer = await StaticServer.start(benchFolder);
+// Another loopback address is another site, whose pages Chromium renders in
+// a process of their own.
+const floorSiteServer = await StaticServer.start(benchFolder, {host: '127.0.0.2'});
 const floors = floorPages();
 const floorServer = await StaticServer.start(floors.site);
 const browser = await launch();
@@ -311,7 +326,7 @@ try {
 } finally {
   await browser.close();
   await server.close();
-  await benchServer.close();
+  await floorSiteServer.close();
   await floorServer.close();
   fs.rmSync(floors.folder, {recursive: true, force: true});
 }
