@@ -5,8 +5,9 @@
 // and in one file), key to echo, a 1 MiB paste, the cursor's blink against a
 // floor page that blinks one cell by CSS at the same pace, and a page with no
 // cursor doing nothing. A page and its floor are measured by turns, and held
-// to the median of the ratios of each pair. Each limit is written once, in
-// the table below.
+// to the median of the ratios of each pair, printed with their quartiles and
+// range. The browser's CPU is that of the processes doing the tab's work
+// (TabCpu). Each limit is written once, in the table below.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -15,19 +16,27 @@ import zlib from 'node:zlib';
 
 import {launch} from '../src/web/tests/chromium_driver.mjs';
 import {ExpectedGames, upTo} from '../src/web/tests/expected_games.mjs';
-import {PageSession, play, siteFolder} from '../src/web/tests/page_session.mjs';
+import {PageSession, play, siteFolder, viewports} from '../src/web/tests/page_session.mjs';
 import {StaticServer} from '../src/web/static_server.mjs';
+import {TabCpu} from './tab_cpu.mjs';
 
 const benchFolder = path.dirname(fileURLToPath(import.meta.url));
 const singleFile = path.resolve(siteFolder, '..', 'blikotary.html');
 // The floor page's module, built by make bench (BLIKOTARY_FLOOR_WASM).
 const floorWasm = process.env.BLIKOTARY_FLOOR_WASM;
 const loads = 15;
-const blinkPairs = 5;
-const blinkMilliseconds = 5000;
+// A blink's CPU in a window of a few seconds varies by half with the load of
+// the machine around it, and the browser process has bursts of its own: many
+// short pairs, each two windows side by side.
+const blinkPairs = 20;
+const blinkMilliseconds = 3000;
+// A tab brought to the front draws itself whole once.
+const frontMilliseconds = 1000;
 const stillMilliseconds = 2000;
-// A page's own start (compiling, first frames) is over by then.
-const settleMilliseconds = 1000;
+// A new window's start (the renderer of its address bar's popup, the
+// browser's work for it) and a page's own (compiling, first frames, its
+// service worker's install) are over 2 s after the load.
+const settleMilliseconds = 3000;
 const frameMilliseconds = 1000 / 60;
 const pasteBytes = 1 << 20;
 
@@ -56,15 +65,34 @@ function check(name, appliedTo, figures, keeps) {
   console.log(`  ${(pass ? 'PASS' : 'FAIL').padEnd(4)} ${label.padEnd(64)} ${figures}`);
 }
 
-function median(values) {
+// The value a `fraction` of the way from the lowest to the highest, between
+// the two nearest values.
+function quantile(values, fraction) {
   const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  const at = fraction * (sorted.length - 1);
+  const below = Math.floor(at);
+  const above = Math.min(below + 1, sorted.length - 1);
+  return sorted[below] + (sorted[above] - sorted[below]) * (at - below);
 }
 
+const median = (values) => quantile(values, 0.5);
+
+// "0.86x (quartiles 0.80-0.92, range 0.70-1.05)".
+const ratioSpread = (ratios) =>
+  `${median(ratios).toFixed(2)}x (quartiles ${quantile(ratios, 0.25).toFixed(2)}-` +
+  `${quantile(ratios, 0.75).toFixed(2)}, range ${Math.min(...ratios).toFixed(2)}-` +
+  `${Math.max(...ratios).toFixed(2)})`;
+
+// "95.1 ms (quartiles 90.2-99.0)".
+const figureSpread = (values, unit, digits = 1) =>
+  `${median(values).toFixed(digits)} ${unit} (quartiles ` +
+  `${quantile(values, 0.25).toFixed(digits)}-${quantile(values, 0.75).toFixed(digits)})`;
+
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
 // `measure` of the page and of its floor by turns, `pairs` times, the one
-// that goes first changing each time: the ratio of each pair, their median
-// and spread, and the medians of each.
+// that goes first changing each time: the ratio of each pair, and each one's
+// figures.
 async function pairedRatios(pairs, measure) {
   const ratios = [];
   const page = [];
@@ -79,13 +107,12 @@ async function pairedRatios(pairs, measure) {
     floor.push(taken.floor);
     ratios.push(taken.page / taken.floor);
   }
-  return {ratio: median(ratios), low: Math.min(...ratios), high: Math.max(...ratios),
-          page: median(page), floor: median(floor)};
+  return {ratio: median(ratios), ratios, page, floor};
 }
 
 const ratioFigures = (paired, unit, floorName) =>
-  `${paired.ratio.toFixed(2)} x (pairs ${paired.low.toFixed(2)}-${paired.high.toFixed(2)}): ` +
-  `page ${paired.page.toFixed(1)} ${unit}, ${floorName} ${paired.floor.toFixed(1)} ${unit}`;
+  `${ratioSpread(paired.ratios)}: page ${figureSpread(paired.page, unit)}, ` +
+  `${floorName} ${figureSpread(paired.floor, unit)}`;
 
 const kib = (bytes) => (bytes / 1024).toFixed(1);
 
@@ -110,21 +137,14 @@ function countCallbacks() {
   }
 }
 
-// The CPU every process of the browser spent, in milliseconds.
-async function browserCpuMilliseconds() {
-  const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
-  return processInfo.reduce((sum, each) => sum + each.cpuTime * 1000, 0);
-}
-
-// The browser's CPU while `page` sits still for `milliseconds`, and the
-// callbacks its script ran meanwhile.
+// The browser's CPU while `page` sits still for `milliseconds`, once it has
+// settled, and the callbacks its script ran meanwhile.
 async function sitStill(page, milliseconds) {
-  await new Promise((resolve) => setTimeout(resolve, settleMilliseconds));
-  const before = {cpu: await browserCpuMilliseconds(),
-                  callbacks: await page.evaluate(() => window.callbacksRun ?? 0)};
-  await new Promise((resolve) => setTimeout(resolve, milliseconds));
-  return {cpu: await browserCpuMilliseconds() - before.cpu,
-          callbacks: await page.evaluate(() => window.callbacksRun ?? 0) - before.callbacks};
+  const tabCpu = await TabCpu.of(browserSession, page);
+  await sleep(settleMilliseconds);
+  const callbacksBefore = await page.evaluate(() => window.callbacksRun ?? 0);
+  const cpu = await tabCpu.spentDuring(() => sleep(milliseconds));
+  return {cpu, callbacks: await page.evaluate(() => window.callbacksRun ?? 0) - callbacksBefore};
 }
 
 // Navigation to the first contentful paint, which on every page here is the
@@ -177,27 +197,46 @@ async function singleFileBudget(floors) {
         (limit) => paired.ratio <= limit);
 }
 
-// The browser's CPU while the page blinks its cursor at the instructions
-// question, against the floor's CSS blink, each on a page of its own.
+// The browser's CPU while the page blinks its cursor at its first prompt,
+// against the floor's CSS blink: both loaded once, as two tabs of one window
+// on two sites (so in two renderers), and shown by turns, the hidden one
+// drawing nothing. The page without the tests' recorder of its frames, which
+// would run at each blink.
 async function blinkBudget() {
+  const context = await browser.newContext();
+  const tabs = {page: await context.newTab(), floor: await context.newTab()};
+  for (const tab of Object.values(tabs)) {
+    await tab.setWindow(viewports[80]);
+  }
+  await tabs.page.goto(server.url);
+  await tabs.page.page.waitForFunction(() => document.body.dataset.state === 'waiting' &&
+                                             !document.getElementById('cursor').hidden);
+  await tabs.page.evaluate(() => navigator.serviceWorker.ready);
+  await tabs.floor.goto(`${floorSiteServer.url}css_blink.html`);
+  const tabCpus = {page: await TabCpu.of(browserSession, tabs.page.page),
+                   floor: await TabCpu.of(browserSession, tabs.floor.page)};
+  if (tabCpus.page.pids.renderer === tabCpus.floor.pids.renderer) {
+    throw new Error('the page and the CSS blink share a renderer');
+  }
+  await sleep(settleMilliseconds);
+  const spent = {page: [], floor: []};
   const paired = await pairedRatios(blinkPairs, async (which) => {
-    const context = await browser.newContext();
-    let cpu;
-    if (which === 'page') {
-      const session = await PageSession.open(context, server.url);
-      await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
-      cpu = (await sitStill(session.tab.page, blinkMilliseconds)).cpu;
-    } else {
-      const tab = await context.newTab();
-      await tab.setWindow({width: 1024, height: 768});
-      await tab.goto(`${benchServer.url}css_blink.html`);
-      cpu = (await sitStill(tab.page, blinkMilliseconds)).cpu;
+    const other = which === 'page' ? 'floor' : 'page';
+    await tabs[which].page.bringToFront();
+    await sleep(frontMilliseconds);
+    if (await tabs[other].evaluate(() => document.visibilityState) !== 'hidden') {
+      throw new Error(`the ${other} stayed visible behind the ${which}`);
     }
-    await context.close();
-    return cpu;
+    const cpu = await tabCpus[which].spentDuring(() => sleep(blinkMilliseconds));
+    spent[which].push(cpu);
+    return cpu.total;
   });
+  await context.close();
   check('blink_cpu', `${blinkPairs} pairs of ${blinkMilliseconds / 1000} s`,
         ratioFigures(paired, 'ms', 'CSS blink'), (limit) => paired.ratio <= limit);
+  const processes = (which) => ['renderer', 'gpu', 'browser'].map((name) =>
+    `${name} ${median(spent[which].map((each) => each[name])).toFixed(1)}`).join(', ');
+  console.log(`       medians, ms: page ${processes('page')}; CSS blink ${processes('floor')}`);
 }
 
 const games = new ExpectedGames();
@@ -205,7 +244,9 @@ const shortGame = games.run('short_game');
 const title = shortGame.steps[0];
 
 const server = await StaticServer.start(siteFolder);
-const benchServer = await StaticServer.start(benchFolder);
+// Another loopback address is another site, whose pages Chromium renders in
+// a process of their own.
+const floorSiteServer = await StaticServer.start(benchFolder, {host: '127.0.0.2'});
 const floors = floorPages();
 const floorServer = await StaticServer.start(floors.site);
 const browser = await launch();
@@ -246,7 +287,7 @@ try {
   const echoMedian = median(echoes);
   const echoMax = Math.max(...echoes);
   check('echo_median', `${echoes.length} keys of the short game`,
-        `median ${echoMedian.toFixed(2)} ms`, (limit) => echoMedian <= limit);
+        `median ${figureSpread(echoes, 'ms', 2)}`, (limit) => echoMedian <= limit);
   check('echo_max', `${echoes.length} keys of the short game`, `max ${echoMax.toFixed(2)} ms`,
         (limit) => echoMax <= limit);
 
@@ -279,13 +320,13 @@ try {
   await session.waitUntil('the run does not end', () => document.body.dataset.state === 'ended');
   const still = await sitStill(session.tab.page, stillMilliseconds);
   check('no_cursor', `${stillMilliseconds / 1000} s at the end`,
-        `${still.callbacks} callbacks run, browser CPU ${still.cpu.toFixed(0)} ms`,
+        `${still.callbacks} callbacks run, browser CPU ${still.cpu.total.toFixed(1)} ms`,
         (limit) => still.callbacks <= limit);
   await context.close();
 } finally {
   await browser.close();
   await server.close();
-  await benchServer.close();
+  await floorSiteServer.close();
   await floorServer.close();
   fs.rmSync(floors.folder, {recursive: true, force: true});
 }
