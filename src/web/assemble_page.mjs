@@ -28,8 +28,8 @@ fs.writeFileSync(path.join(site, 'index.html'), hosted);
 let html = replaced(hosted, '<link rel="preload" href="blikotary.wasm" as="fetch" ' +
                     'type="application/wasm" crossorigin>\n', '');
 html = replaced(html, '<link rel="manifest" href="manifest.webmanifest">\n<script>if ' +
-                "(location.protocol !== 'file:') navigator.serviceWorker?.register(" +
-                "'service_worker.js');</script>\n", '');
+                "(location.protocol !== 'file:') addEventListener('load', function () { " +
+                "navigator.serviceWorker?.register('service_worker.js'); });</script>\n", '');
 const program = read(path.join(site, 'blikotary.wasm')).toString('base64');
 html = replaced(html, '<script src="blikotary.js" async blocking="render"></script>',
                 '<script>var blikotaryProgram = Uint8Array.from(atob("' + program +
