@@ -17,6 +17,7 @@ import zlib from 'node:zlib';
 import {launch} from '../src/web/tests/chromium_driver.mjs';
 import {ExpectedGames, upTo} from '../src/web/tests/expected_games.mjs';
 import {PageSession, play, siteFolder, viewports} from '../src/web/tests/page_session.mjs';
+import {inlineProgram} from '../src/web/inline_program.mjs';
 import {StaticServer} from '../src/web/static_server.mjs';
 import {TabCpu} from './tab_cpu.mjs';
 
@@ -171,13 +172,11 @@ function floorPages() {
     fs.copyFileSync(path.join(benchFolder, 'floor_page', file), path.join(site, file));
   }
   fs.copyFileSync(floorWasm, path.join(site, 'floor.wasm'));
-  const program = fs.readFileSync(floorWasm).toString('base64');
   const script = fs.readFileSync(path.join(site, 'floor.js'), 'utf8');
   const single = fs.readFileSync(path.join(site, 'index.html'), 'utf8')
       .replace(/<link rel="preload"[^>]*>\n/, '')
       .replace('<script src="floor.js" async blocking="render"></script>',
-               '<script>var floorProgram = Uint8Array.from(atob("' + program +
-               '"), function (c) { return c.charCodeAt(0); });</script>\n' +
+               inlineProgram('floorProgram', fs.readFileSync(floorWasm)) + '\n' +
                `<script>${script}</script>`);
   fs.writeFileSync(path.join(folder, 'floor.html'), single);
   return {folder, site, single: path.join(folder, 'floor.html')};

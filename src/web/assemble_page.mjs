@@ -7,6 +7,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
+import {inlineProgram} from './inline_program.mjs';
+
 const [source, style, site, single] = process.argv.slice(2);
 const read = (file) => fs.readFileSync(file);
 
@@ -30,10 +32,9 @@ let html = replaced(hosted, '<link rel="preload" href="blikotary.wasm" as="fetch
 html = replaced(html, '<link rel="manifest" href="manifest.webmanifest">\n<script>if ' +
                 "(location.protocol !== 'file:') addEventListener('load', function () { " +
                 "navigator.serviceWorker?.register('service_worker.js'); });</script>\n", '');
-const program = read(path.join(site, 'blikotary.wasm')).toString('base64');
+const program = read(path.join(site, 'blikotary.wasm'));
 html = replaced(html, '<script src="blikotary.js" async blocking="render"></script>',
-                '<script>var blikotaryProgram = Uint8Array.from(atob("' + program +
-                '"), function (c) { return c.charCodeAt(0); });</script>\n' +
+                inlineProgram('blikotaryProgram', program) + '\n' +
                 `<script>${inline(read(path.join(site, 'blikotary.js')).toString(), 'script')}` +
                 '</script>');
 fs.writeFileSync(single, html);
