@@ -77,11 +77,16 @@ struct sigaction TerminalSignals::action_for(Reaction reaction) {
         action.sa_flags |= SA_SIGINFO;
     }
     // A handler runs with every other handled signal held back, so two
-    // restores never interleave.
-    sigemptyset(&action.sa_mask);
-    for (const Rule& rule : rules) {
-        sigaddset(&action.sa_mask, rule.signal);
-    }
+    // restores never interleave. Made once, by install(), before any handler.
+    static const sigset_t handled = [] {
+        sigset_t signals;
+        sigemptyset(&signals);
+        for (const Rule& rule : rules) {
+            sigaddset(&signals, rule.signal);
+        }
+        return signals;
+    }();
+    action.sa_mask = handled;
     return action;
 }
 
