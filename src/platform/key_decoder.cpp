@@ -77,6 +77,17 @@ void KeyDecoder::feed(std::uint8_t byte, Milliseconds now) {
     decode(byte);
 }
 
+void KeyDecoder::feed(std::uint8_t byte, Milliseconds (*clock)()) {
+    if (holds_partial()) {
+        feed(byte, clock());
+        return;
+    }
+    decode(byte);
+    if (holds_partial()) {
+        m_last_byte_time = clock();
+    }
+}
+
 void KeyDecoder::advance_to(Milliseconds now) {
     if (holds_partial() && now - m_last_byte_time >= escape_timeout) {
         complete_held();

@@ -29,6 +29,10 @@ class KeyDecoder {
     // One byte that arrived at time `now` (any monotonic clock). A byte that
     // comes escape_timeout or more after the last one finds what was held complete.
     void feed(std::uint8_t byte, Milliseconds now);
+    // The same, for a caller whose clock costs: `clock` is read only when the
+    // time matters, while bytes are held before or after this one, so a plain
+    // key reads no clock.
+    void feed(std::uint8_t byte, Milliseconds (*clock)());
     // Tells the decoder the time; completes held bytes whose timeout ran out:
     // a lone ESC is Escape, a bare ESC [ or ESC O is Alt with "[" or "O", a
     // sequence with parameters is swallowed, part of a UTF-8 character is the

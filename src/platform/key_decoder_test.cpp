@@ -357,6 +357,37 @@ TEST_F(KeyDecoderTimeout, TheTimeoutCountsFromTheLatestByte) {
     EXPECT_EQ(taken(), Keys{ext(115)});
 }
 
+// A clock the decoder reads itself: the time it shows, and how often it was read.
+Ms clock_time{0};
+int clock_reads = 0;
+Ms read_clock() {
+    ++clock_reads;
+    return clock_time;
+}
+
+TEST_F(KeyDecoderTimeout, AClockIsReadOnlyWhileBytesAreHeld) {
+    const auto feed_by_clock = [&](std::string_view bytes, Ms now) {
+        clock_time = now;
+        for (const char byte : bytes) {
+            decoder.feed(static_cast<std::uint8_t>(byte), &read_clock);
+        }
+    };
+    clock_reads = 0;
+    feed_by_clock("ab\r", start);
+    EXPECT_EQ(taken(), (Keys{ch('a'), ch('b'), ch('\r')}));
+    EXPECT_EQ(clock_reads, 0) << "plain keys need no time";
+
+    // Held from the time of its first byte, completed by a late one.
+    feed_by_clock("\x1b", start);
+    EXPECT_EQ(decoder.time_until_timeout(start + Ms{20}), Ms{30});
+    feed_by_clock("[A", start + Ms{49});
+    EXPECT_EQ(taken(), Keys{ext(72)});
+    feed_by_clock("\x1b", start + Ms{100});
+    feed_by_clock("[A", start + Ms{150});
+    EXPECT_EQ(taken(), (Keys{ch(27), ch('['), ch('A')}));
+    EXPECT_GT(clock_reads, 0);
+}
+
 TEST(KeyDecoder, AnEndlessSequenceIsSwallowedAndTheNextKeyIsKept) {
     const std::string_view fillers[] = {"9", "1;", ";", " ", "?"};
     for (const std::string_view filler : fillers) {

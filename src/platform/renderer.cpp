@@ -4,6 +4,7 @@
 #include "platform/renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/control_sequences.h"
 #include "platform/cursor_moves.h"
@@ -246,6 +247,12 @@ void Renderer::paint_row(Frame& frame, const Screen& screen, int row) const {
     const auto differs = [&](std::size_t index) {
         return console::displayed_glyph(wanted[index]) != shown[index];
     };
+    // Equal bytes are equal glyphs: a row shown right, as most rows of a
+    // repaint are blank ones on blank cells, is passed over in one compare.
+    if (shown.size() == wanted.size() &&
+        std::memcmp(wanted.data(), shown.data(), wanted.size()) == 0) {
+        return;
+    }
     std::size_t first_difference = 0;
     while (first_difference < wanted.size() && !differs(first_difference)) {
         ++first_difference;

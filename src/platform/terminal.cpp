@@ -60,7 +60,8 @@ void Terminal::give_back() {
         return;
     }
     m_signals.give_back_terminal();
-    m_signals.remove();
+    // The handlers stay until the Terminal goes: with nothing left taken they
+    // only note, and the end of the run exits without setting each back.
     continue_guardian();
     m_taken = false;
 }
@@ -118,8 +119,12 @@ void Terminal::present(const console::Screen& screen) {
     }
 }
 
+// The clock is read only while the decoder holds part of a key: a plain key
+// needs no time, and the first frame touches no clock.
 std::optional<console::KeyCode> Terminal::next_key() {
-    m_decoder.advance_to(now());
+    if (m_decoder.holds_partial()) {
+        m_decoder.advance_to(now());
+    }
     for (;;) {
         if (const auto key = m_decoder.take()) {
             return key;
@@ -134,7 +139,7 @@ std::optional<console::KeyCode> Terminal::next_key() {
                 m_break_typed = true;
                 return std::nullopt;
             }
-            m_decoder.feed(*byte, now());
+            m_decoder.feed(*byte, &now);
         }
     }
 }
@@ -144,8 +149,8 @@ void Terminal::wait_for_key() {
         return;
     }
     std::optional<int> timeout;
-    if (const auto left = m_decoder.time_until_timeout(now())) {
-        timeout = static_cast<int>(left->count());
+    if (m_decoder.holds_partial()) {
+        timeout = static_cast<int>(m_decoder.time_until_timeout(now())->count());
     }
     switch (m_tty.wait(m_signals.wake_fd(), timeout)) {
         case TtyDevice::WaitResult::readable:

@@ -26,7 +26,8 @@ class Terminal final : public console::Platform {
     // Over the opened terminal and the restore it shares with the guardian;
     // nothing is written or changed.
     Terminal(TtyDevice tty, TerminalRestore& restore);
-    // Gives the terminal back if that was not done.
+    // Gives the terminal back if that was not done, and sets back the
+    // handlers found at start.
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -43,8 +44,7 @@ class Terminal final : public console::Platform {
     // foreground.
     void take();
     // Gives back: scroll region, cursor where output stopped and visible,
-    // autowrap on, the settings found at start; then the handlers found at
-    // start.
+    // autowrap on, the settings found at start.
     void give_back();
 
     // Platform. Presenting brings the terminal up to date with one write();

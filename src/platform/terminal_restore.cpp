@@ -26,8 +26,12 @@ long now_ms() {
 
 // Whether every byte went within the limit; never blocks in write().
 bool write_within(int fd, const char* bytes, std::size_t length, long limit_ms) {
+    // The game's own descriptor is non-blocking already.
     const int flags = fcntl(fd, F_GETFL);
-    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    if (blocking) {
+        fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    }
     const long deadline = now_ms() + limit_ms;
     while (length > 0) {
         const ssize_t written = ::write(fd, bytes, length);
@@ -43,7 +47,9 @@ bool write_within(int fd, const char* bytes, std::size_t length, long limit_ms) 
         pollfd terminal{fd, POLLOUT, 0};
         ::poll(&terminal, 1, static_cast<int>(left));
     }
-    fcntl(fd, F_SETFL, flags);
+    if (blocking) {
+        fcntl(fd, F_SETFL, flags);
+    }
     return length == 0;
 }
 

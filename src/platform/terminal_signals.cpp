@@ -3,11 +3,12 @@
 // then let the signal do what it would have done.
 #include "platform/terminal_signals.h"
 
-#include <fcntl.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 
 #include "platform/default_action.h"
@@ -51,20 +52,17 @@ const std::array<TerminalSignals::Rule, TerminalSignals::handled_signals> Termin
 
 TerminalSignals::TerminalSignals(int tty_fd, TerminalRestore& restore)
     : m_tty_fd(tty_fd), m_restore(restore) {
-    int ends[2];
-    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
+    m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_wake < 0) {
         throw std::system_error(errno, std::generic_category(), "self-pipe");
     }
-    m_wake_read = ends[0];
-    m_wake_write = ends[1];
     active = this;
 }
 
 TerminalSignals::~TerminalSignals() {
     remove();
     active = nullptr;
-    ::close(m_wake_read);
-    ::close(m_wake_write);
+    ::close(m_wake);
 }
 
 struct sigaction TerminalSignals::action_for(Reaction reaction) {
@@ -77,11 +75,16 @@ struct sigaction TerminalSignals::action_for(Reaction reaction) {
         action.sa_flags |= SA_SIGINFO;
     }
     // A handler runs with every other handled signal held back, so two
-    // restores never interleave.
-    sigemptyset(&action.sa_mask);
-    for (const Rule& rule : rules) {
-        sigaddset(&action.sa_mask, rule.signal);
-    }
+    // restores never interleave. Made once, by install(), before any handler.
+    static const sigset_t handled = [] {
+        sigset_t signals;
+        sigemptyset(&signals);
+        for (const Rule& rule : rules) {
+            sigaddset(&signals, rule.signal);
+        }
+        return signals;
+    }();
+    action.sa_mask = handled;
     return action;
 }
 
@@ -171,15 +174,14 @@ void TerminalSignals::react(Reaction reaction, int signal, int code) {
 }
 
 void TerminalSignals::wake() {
-    const char byte = 1;
-    // A full pipe already wakes the wait; nothing to do when this fails.
-    [[maybe_unused]] const ssize_t written = ::write(m_wake_write, &byte, 1);
+    const std::uint64_t one = 1;
+    // A full counter already wakes the wait; nothing to do when this fails.
+    [[maybe_unused]] const ssize_t written = ::write(m_wake, &one, sizeof one);
 }
 
 void TerminalSignals::drain_wake_pipe() {
-    char bytes[64];
-    while (::read(m_wake_read, bytes, sizeof bytes) > 0) {
-    }
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = ::read(m_wake, &count, sizeof count);
 }
 
 bool TerminalSignals::take_break_request() {

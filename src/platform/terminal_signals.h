@@ -39,7 +39,7 @@ class TerminalSignals {
     bool take_break_request();
 
     // Readable after a handler ran; the key wait polls it beside the terminal.
-    int wake_fd() const { return m_wake_read; }
+    int wake_fd() const { return m_wake; }
     // Empties the self-pipe, leaving the flags for take_pending().
     void drain_wake_pipe();
     // Takes the flags raised since the last call.
@@ -74,8 +74,8 @@ class TerminalSignals {
 
     int m_tty_fd;
     TerminalRestore& m_restore;
-    int m_wake_read = -1;
-    int m_wake_write = -1;
+    // The self-pipe: an eventfd, one descriptor for both ends.
+    int m_wake = -1;
     volatile std::sig_atomic_t m_break_requested = 0;
     volatile std::sig_atomic_t m_resized = 0;
     volatile std::sig_atomic_t m_resumed = 0;
