@@ -2,6 +2,8 @@
 // CDP, Firefox over WebDriver BiDi), as the engine-neutral tab the page's
 // sessions use: its window, scripts run before the page's own, the page's
 // requests and errors, real key, mouse and touch events.
+import {oneAtATime} from './one_at_a_time.mjs';
+
 const holdBegun = 'blikotary-tests: the main thread is held';
 
 export class PuppeteerTab {
@@ -111,12 +113,7 @@ export class PuppeteerTab {
 // Pages are opened and closed one at a time: Firefox lost a page it was
 // opening while another closed ("BrowsingContext does no longer exist").
 export function puppeteerBrowser(browser, Tab, ...tabArguments) {
-  let turn = Promise.resolve();
-  const inTurn = (work) => {
-    const done = turn.then(work);
-    turn = done.catch(() => {});
-    return done;
-  };
+  const inTurn = oneAtATime();
   const tabOf = (opener) => Tab.open(opener, inTurn, ...tabArguments);
   return {
     puppeteer: browser,

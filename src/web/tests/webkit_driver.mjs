@@ -14,6 +14,7 @@ import {Command, Name} from 'selenium-webdriver/lib/command.js';
 import {Key} from 'selenium-webdriver/lib/input.js';
 import remote from 'selenium-webdriver/remote/index.js';
 
+import {oneAtATime} from './one_at_a_time.mjs';
 import {underTitle, XDisplay} from './x_display.mjs';
 
 const miniBrowser = process.env.MINIBROWSER ??
@@ -23,7 +24,7 @@ const narrowest = 447;
 // A session begins in well under a second, and in a few on a loaded machine.
 const sessionBeginMilliseconds = 30000;
 const sessionAttempts = 3;
-let sessionStarts = Promise.resolve();
+const sessionStarts = oneAtATime();
 
 // The WebDriver key values of the browser's key names; a character is its own.
 const webdriverKeys = {
@@ -150,7 +151,7 @@ class WebKitTab {
   // process begins its sessions one at a time, and begins again one that
   // another process's start kept from beginning.
   async #start() {
-    const started = sessionStarts.then(async () => {
+    await sessionStarts(async () => {
       for (let attempt = 1; ; attempt++) {
         try {
           return await this.#beginSession();
@@ -162,8 +163,6 @@ class WebKitTab {
         }
       }
     });
-    sessionStarts = started.catch(() => {});
-    await started;
     // The window's toolbar, above the page.
     this.chrome = await this.driver.executeScript('return outerHeight - innerHeight;');
     await this.#fitWindow();

@@ -10,6 +10,8 @@ import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {promisify} from 'node:util';
 
+import {oneAtATime} from './one_at_a_time.mjs';
+
 const run = promisify(execFile);
 const accessibilityReader = fileURLToPath(new URL('accessibility_tree.py', import.meta.url));
 
@@ -114,7 +116,7 @@ export class XDisplay {
       process.once(signal, () => process.exit(1));
     }
     // One window at a time holds the keyboard's focus.
-    this.typing = Promise.resolve();
+    this.typing = oneAtATime();
   }
 
   // The environment a program on this display is started with.
@@ -140,14 +142,12 @@ export class XDisplay {
   // windowactivate needs one, and keys sent to a window (--window) went to
   // another Firefox window.
   typeInto(windowName, names, focused = async () => {}) {
-    const typed = this.typing.then(async () => {
+    return this.typing(async () => {
       const env = this.environment();
       await focus(windowName, env);
       await focused();
       await run('xdotool', ['key', '--delay', '0', ...names.map(keysym)], {env});
     });
-    this.typing = typed.catch(() => {});
-    return typed;
   }
 
   async close() {
