@@ -51,6 +51,9 @@ std::string vertical(int from, int to) {
     return best;
 }
 
+// No move but a rewrite of cells comes in fewer bytes: ESC [ and a letter.
+constexpr int shortest_sequence = 3;
+
 bool relative_allowed(int from_row, int to_row) {
     const int window = console::Screen::window_rows;
     return from_row == to_row || (from_row <= window && to_row <= window);
@@ -61,6 +64,16 @@ bool relative_allowed(int from_row, int to_row) {
 void append_cursor_move(std::string& out, std::optional<console::Position> from,
                         console::Position to, std::string_view target_row) {
     if (from == to) {
+        return;
+    }
+    // A few cells on along a row that is known, as between the words of a
+    // line: the cells themselves are shorter than any sequence, and this is
+    // by far the most frequent move.
+    if (from && from->row == to.row && to.column > from->column &&
+        to.column - from->column <= shortest_sequence &&
+        target_row.size() >= static_cast<std::size_t>(to.column - 1)) {
+        out += target_row.substr(static_cast<std::size_t>(from->column - 1),
+                                 static_cast<std::size_t>(to.column - from->column));
         return;
     }
     std::string best;

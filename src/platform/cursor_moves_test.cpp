@@ -28,6 +28,8 @@ TEST(CursorMovesTest, TakesTheShortestWayAndStaysInsideTheWindow) {
         {"far left, rewriting after CR", Position{3, 10}, {3, 2}, row, "\ra"},
         {"right by rewriting", Position{3, 4}, {3, 7}, row, "def"},
         {"right, row unknown", Position{3, 4}, {3, 7}, "", "\x1b[3C"},
+        {"four right: the sequence is as short", Position{3, 4}, {3, 8}, row, "\x1b[4C"},
+        {"right beyond the cells known", Position{3, 9}, {3, 12}, row, "\x1b[3C"},
         {"one down keeps the column", Position{3, 1}, {4, 1}, row, "\n"},
         {"next row start", Position{3, 5}, {4, 1}, row, "\r\n"},
         {"a few down", Position{3, 5}, {6, 5}, row, "\n\n\n"},
