@@ -15,7 +15,9 @@ struct Options {
     int runs = 9;         // rounds of the scripts that idle
     int start_runs = 60;  // rounds of the quick start
     double idle_seconds = 5;
-    int series_runs = 3;
+    // A game's time varies by a tenth from run to run, as much as the series
+    // may grow: each game's median needs this many runs.
+    int series_runs = 9;
     int series_games = 20;
     int concurrent_games = 300;
     double quiet_seconds = 5;
