@@ -51,8 +51,10 @@ std::string vertical(int from, int to) {
     return best;
 }
 
-// No move but a rewrite of cells comes in fewer bytes: ESC [ and a letter.
-constexpr int shortest_sequence = 3;
+// Up to this many cells to the right, rewriting them is shorter than any
+// move: ESC [ C takes three bytes for one cell, ESC [ n C four for more, and a
+// carriage return must then rewrite from the first column.
+constexpr int rewrite_always_shorter = 3;
 
 bool relative_allowed(int from_row, int to_row) {
     const int window = console::Screen::window_rows;
@@ -67,10 +69,9 @@ void append_cursor_move(std::string& out, std::optional<console::Position> from,
         return;
     }
     // A few cells on along a row that is known, as between the words of a
-    // line: the cells themselves are shorter than any sequence, and this is
-    // by far the most frequent move.
+    // line, by far the most frequent move: the cells themselves win.
     if (from && from->row == to.row && to.column > from->column &&
-        to.column - from->column <= shortest_sequence &&
+        to.column - from->column <= rewrite_always_shorter &&
         target_row.size() >= static_cast<std::size_t>(to.column - 1)) {
         out += target_row.substr(static_cast<std::size_t>(from->column - 1),
                                  static_cast<std::size_t>(to.column - from->column));
