@@ -306,6 +306,10 @@ void Renderer::put(Frame& frame, int row, int column, char glyph_shown) const {
 }
 
 void Renderer::move_cursor(Frame& frame, Position to) const {
+    // Most cells are painted where the last one left the cursor.
+    if (frame.state.cursor == to) {
+        return;
+    }
     append_cursor_move(frame.bytes, frame.state.cursor, to, row_of(frame.glyphs, to.row));
     frame.state.cursor = to;
 }
