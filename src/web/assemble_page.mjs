@@ -30,8 +30,10 @@ fs.writeFileSync(path.join(site, 'index.html'), hosted);
 let html = replaced(hosted, '<link rel="preload" href="blikotary.wasm" as="fetch" ' +
                     'type="application/wasm" crossorigin>\n', '');
 html = replaced(html, '<link rel="manifest" href="manifest.webmanifest">\n<script>if ' +
-                "(location.protocol !== 'file:') addEventListener('load', function () { " +
-                "navigator.serviceWorker?.register('service_worker.js'); });</script>\n", '');
+                "(location.protocol !== 'file:') new PerformanceObserver(function (paints, observer) { " +
+                "if (paints.getEntriesByName('first-contentful-paint').length) { observer.disconnect(); " +
+                "navigator.serviceWorker?.register('service_worker.js'); } }).observe({type: 'paint', " +
+                "buffered: true});</script>\n", '');
 const program = read(path.join(site, 'blikotary.wasm'));
 html = replaced(html, '<script src="blikotary.js" async blocking="render"></script>',
                 inlineProgram('blikotaryProgram', program) + '\n' +
