@@ -7,7 +7,8 @@
 // cursor doing nothing. A page and its floor are measured by turns, and held
 // to the median of the ratios of each pair, printed with their quartiles and
 // range. The browser's CPU is that of the processes doing the tab's work
-// (TabCpu). Each limit is written once, in the table below.
+// (TabCpu). Each limit is written once, in the table below. Only the budgets
+// named on the command line are run, or all of them when none is named.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -55,12 +56,23 @@ const budgets = [
   {name: 'no_cursor', rule: 'no cursor shown: <= %g timers and frames', limit: 0},
 ];
 
+const named = process.argv.slice(2);
+for (const name of named) {
+  if (!budgets.some((each) => each.name === name)) {
+    throw new Error(`no web budget is named ${name}`);
+  }
+}
+// Whether any of these budgets is to be run.
+const runs = (...names) => named.length === 0 || names.some((name) => named.includes(name));
+
 let failed = 0;
+let checked = 0;
 
 function check(name, appliedTo, figures, keeps) {
   const budget = budgets.find((each) => each.name === name);
   const pass = keeps(budget.limit);
   failed += pass ? 0 : 1;
+  checked += 1;
   const rule = budget.rule.replace('%g', String(Number(budget.limit.toPrecision(6))));
   const label = `${rule} (${appliedTo})`;
   console.log(`  ${(pass ? 'PASS' : 'FAIL').padEnd(4)} ${label.padEnd(64)} ${figures}`);
@@ -252,47 +264,55 @@ const browser = await launch();
 const browserSession = await browser.puppeteer.target().createCDPSession();
 try {
   console.log('\nWeb budgets');
-  // make web writes a .gz and a .br copy beside each file: each counts once.
-  const files = fs.readdirSync(siteFolder).filter((name) => !/\.(gz|br)$/.test(name)).sort()
-      .map((name) => ({name, gzip: gzipSize(path.join(siteFolder, name))}));
-  const hosted = files.reduce((sum, each) => sum + each.gzip, 0);
-  check('hosted', files.map((each) => each.name).join(' '),
-        `${kib(hosted)} KiB (` + files.map((each) => `${each.name} ${kib(each.gzip)}`).join(', ') +
-        ')', (limit) => hosted <= limit * 1024);
-  const single = gzipSize(singleFile);
-  check('single', path.basename(singleFile), `${kib(single)} KiB`,
-        (limit) => single <= limit * 1024);
-
-  await titleBudget(floorServer);
-  await singleFileBudget(floors);
-
-  const echoes = [];
-  let memory = null;
-  for (let load = 0; load < 3; ++load) {
-    const context = await browser.newContext();
-    const session = await PageSession.open(context, server.url);
-    await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
-    memory ??= await session.evaluate(() => HEAPU8.length);
-    await play(session, games, shortGame);
-    echoes.push(...await session.evaluate(
-        () => performance.getEntriesByName('key-to-echo').map((entry) => entry.duration)));
-    await context.close();
+  if (runs('hosted', 'single')) {
+    // make web writes a .gz and a .br copy beside each file: each counts once.
+    const files = fs.readdirSync(siteFolder).filter((name) => !/\.(gz|br)$/.test(name)).sort()
+        .map((name) => ({name, gzip: gzipSize(path.join(siteFolder, name))}));
+    const hosted = files.reduce((sum, each) => sum + each.gzip, 0);
+    check('hosted', files.map((each) => each.name).join(' '),
+          `${kib(hosted)} KiB (` + files.map((each) => `${each.name} ${kib(each.gzip)}`).join(', ') +
+          ')', (limit) => hosted <= limit * 1024);
+    const single = gzipSize(singleFile);
+    check('single', path.basename(singleFile), `${kib(single)} KiB`,
+          (limit) => single <= limit * 1024);
   }
-  check('memory', 'the instructions question', `${kib(memory)} KiB`,
-        (limit) => memory <= limit * 1024 * 1024);
-  if (echoes.length === 0) {
-    throw new Error('the page measured no key-to-echo');
-  }
-  const echoMedian = median(echoes);
-  const echoMax = Math.max(...echoes);
-  check('echo_median', `${echoes.length} keys of the short game`,
-        `median ${figureSpread(echoes, 'ms', 2)}`, (limit) => echoMedian <= limit);
-  check('echo_max', `${echoes.length} keys of the short game`, `max ${echoMax.toFixed(2)} ms`,
-        (limit) => echoMax <= limit);
 
-  // The phone keyboard's paste, the one that hung the tab: from the call to
-  // the line's last character on the screen.
-  {
+  if (runs('title')) {
+    await titleBudget(floorServer);
+  }
+  if (runs('single_title')) {
+    await singleFileBudget(floors);
+  }
+
+  if (runs('memory', 'echo_median', 'echo_max')) {
+    const echoes = [];
+    let memory = null;
+    for (let load = 0; load < 3; ++load) {
+      const context = await browser.newContext();
+      const session = await PageSession.open(context, server.url);
+      await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
+      memory ??= await session.evaluate(() => HEAPU8.length);
+      await play(session, games, shortGame);
+      echoes.push(...await session.evaluate(
+          () => performance.getEntriesByName('key-to-echo').map((entry) => entry.duration)));
+      await context.close();
+    }
+    check('memory', 'the instructions question', `${kib(memory)} KiB`,
+          (limit) => memory <= limit * 1024 * 1024);
+    if (echoes.length === 0) {
+      throw new Error('the page measured no key-to-echo');
+    }
+    const echoMedian = median(echoes);
+    const echoMax = Math.max(...echoes);
+    check('echo_median', `${echoes.length} keys of the short game`,
+          `median ${figureSpread(echoes, 'ms', 2)}`, (limit) => echoMedian <= limit);
+    check('echo_max', `${echoes.length} keys of the short game`, `max ${echoMax.toFixed(2)} ms`,
+          (limit) => echoMax <= limit);
+  }
+
+  if (runs('paste')) {
+    // The phone keyboard's paste, the one that hung the tab: from the call to
+    // the line's last character on the screen.
     const context = await browser.newContext();
     const session = await PageSession.open(context, server.url);
     await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
@@ -308,20 +328,24 @@ try {
     await context.close();
   }
 
-  await blinkBudget();
+  if (runs('blink_cpu')) {
+    await blinkBudget();
+  }
 
-  // The page's end, where no cursor is shown: nothing runs.
-  const context = await browser.newContext();
-  const session = await PageSession.open(context, server.url, 80,
-                                         (tab) => tab.addInitScript(countCallbacks));
-  await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
-  await session.press({name: 'Break'});
-  await session.waitUntil('the run does not end', () => document.body.dataset.state === 'ended');
-  const still = await sitStill(session.tab.page, stillMilliseconds);
-  check('no_cursor', `${stillMilliseconds / 1000} s at the end`,
-        `${still.callbacks} callbacks run, browser CPU ${still.cpu.total.toFixed(1)} ms`,
-        (limit) => still.callbacks <= limit);
-  await context.close();
+  if (runs('no_cursor')) {
+    // The page's end, where no cursor is shown: nothing runs.
+    const context = await browser.newContext();
+    const session = await PageSession.open(context, server.url, 80,
+                                           (tab) => tab.addInitScript(countCallbacks));
+    await session.shows(upTo(games.rows(title.screen), title.cursor), title.cursor);
+    await session.press({name: 'Break'});
+    await session.waitUntil('the run does not end', () => document.body.dataset.state === 'ended');
+    const still = await sitStill(session.tab.page, stillMilliseconds);
+    check('no_cursor', `${stillMilliseconds / 1000} s at the end`,
+          `${still.callbacks} callbacks run, browser CPU ${still.cpu.total.toFixed(1)} ms`,
+          (limit) => still.callbacks <= limit);
+    await context.close();
+  }
 } finally {
   await browser.close();
   await server.close();
@@ -329,5 +353,5 @@ try {
   await floorServer.close();
   fs.rmSync(floors.folder, {recursive: true, force: true});
 }
-console.log(`  ${budgets.length - failed} of ${budgets.length} web budgets kept`);
+console.log(`  ${checked - failed} of ${checked} web budgets kept`);
 process.exit(failed === 0 ? 0 : 1);

@@ -9,8 +9,6 @@ var blikotaryPage = (function () {
   // 80 columns are readable when the 80 x 25 grid, fitted to the window, gets
   // a font of at least this many CSS pixels; below it the 40-column screen.
   var READABLE_FONT_PX = 10;
-  // The grid is first laid out at this font size, then at the size that fits.
-  var PROBE_FONT_PX = 100;
   // The PC's cursor blinks once in sixteen frames of its 60 Hz display: on for
   // eight, off for eight.
   var BLINK_MS = 8000 / 60;
@@ -70,19 +68,16 @@ var blikotaryPage = (function () {
   // The grid is fitted on a copy of it out of sight: 25 rows, the first one
   // `count` cells wide, at the font size tried. Engines lay text out
   // differently at each size (WebKit rounds each glyph's advance to a whole
-  // pixel, Firefox each row's height to its own units), so the size is tried
-  // and corrected on the laid-out copy, never extrapolated. Its box has no
+  // pixel, Firefox each row's height to its own units), so only a size the
+  // copy was laid out at is chosen, never one extrapolated. Its box has no
   // size, so that it never widens the page. Measured only when the room or
-  // the width changed: at a run's start and at a resize, never in a frame.
+  // the width changed: while the program compiles, at a run's start and at a
+  // resize, never in a frame.
   var probeHolder = document.createElement('div');
   probeHolder.className = 'probe-holder';
   var probe = document.createElement('div');
   probe.className = 'probe';
-  for (var i = 0; i < ROWS; i++) {
-    var probeRow = document.createElement('div');
-    probeRow.className = 'row';
-    probe.appendChild(probeRow);
-  }
+  probe.innerHTML = '<div class="row"></div>'.repeat(ROWS);
   probeHolder.appendChild(probe);
   display.appendChild(probeHolder);
 
@@ -92,26 +87,25 @@ var blikotaryPage = (function () {
     return probe.getBoundingClientRect();
   }
 
-  // The grid's size per CSS pixel of font (its width per cell), from its copy
-  // at a large size; the controls' height, which their style fixes whatever
-  // they show; and the window's room for the grid: read once, right after the
-  // script has set the program compiling, and the room again at every resize.
-  var perPixel = null;
+  // The grid's width per cell and its height, per CSS pixel of font, as last
+  // laid out; before that, those of the usual monospace fonts (DejaVu Sans
+  // Mono's and Menlo's cells are 0.602 em wide) in rows of 1.2 em, so that the
+  // first size tried mostly fits as it is.
+  var perPixel = {cellWidth: 0.602, height: 1.2 * ROWS};
+  // The controls' height, which their style fixes whatever they show, and the
+  // window's room for the grid: read once, and the room again at every resize.
   var controlsHeight = 0;
   var space = null;
   // The last size fitted, for the room and the width it was fitted to.
   var fitted = {space: null, count: 0, size: 0};
 
   function measure() {
-    if (perPixel) {
+    if (space) {
       return;
     }
-    var grid = gridAt(PROBE_FONT_PX, 80);
-    perPixel = {cellWidth: grid.width / 80 / PROBE_FONT_PX, height: grid.height / PROBE_FONT_PX};
     controlsHeight = controls.getBoundingClientRect().height;
     space = room();
   }
-  queueMicrotask(measure);
 
   // The window's layout width, which overflowing content never widens, and the
   // visible height, which an open touch keyboard shortens.
@@ -122,26 +116,40 @@ var blikotaryPage = (function () {
     return {width: width, height: Math.max(height - controlsHeight, 1)};
   }
 
-  // From the size the large copy gives, a correction or two reach a size that
-  // fits: each shrinks it by what the copy laid out at the last one overflows.
+  // Each size tried is the last one scaled by the room over what the copy laid
+  // out at it took, aimed a little inside the room: by more than rounding the
+  // rows' heights to layout units adds, which a size shrunk only by what the
+  // copy overflowed would overflow again. The first size whose grid takes
+  // nearly all of the room is kept, else the largest tried that fits.
   var FIT_TRIES = 6;
+  var FIT_AIM = 0.998;
+  var NEARLY_ALL = 0.995;
 
   function fittedFont(count) {
     measure();
     if (fitted.space === space && fitted.count === count) {
       return fitted.size;
     }
-    var size = Math.min(space.width / (perPixel.cellWidth * count), space.height / perPixel.height);
+    var size = FIT_AIM *
+      Math.min(space.width / (perPixel.cellWidth * count), space.height / perPixel.height);
+    var fits = 0;
     for (var i = 0; i < FIT_TRIES; i++) {
       var grid = gridAt(size, count);
+      perPixel = {cellWidth: grid.width / count / size, height: grid.height / size};
       var scale = Math.min(space.width / grid.width, space.height / grid.height);
       if (scale >= 1) {
+        fits = Math.max(fits, size);
+        if (scale * NEARLY_ALL <= 1) {
+          break;
+        }
+      }
+      if (size * scale * FIT_AIM <= fits) {
         break;
       }
-      size *= scale;
+      size *= scale * FIT_AIM;
     }
-    fitted = {space: space, count: count, size: size};
-    return size;
+    fitted = {space: space, count: count, size: fits || size};
+    return fitted.size;
   }
 
   function fit() {
@@ -151,7 +159,7 @@ var blikotaryPage = (function () {
   }
 
   function resized() {
-    if (perPixel) {
+    if (space) {
       space = room();
     }
     fit();
@@ -577,18 +585,35 @@ var blikotaryPage = (function () {
   }
 
   Module.onRuntimeInitialized = startRun;
-  // The single file brings its program along.
-  if (window.blikotaryProgram) {
-    Module.wasmBinary = window.blikotaryProgram;
-  }
-  // Opened from disk, a browser fetches no program for the page: it says so
-  // in one line instead of starting.
-  if (location.protocol === 'file:' && !Module.wasmBinary) {
-    document.getElementById('from-disk').hidden = false;
-    Module.instantiateWasm = function () {
+  // The program compiles from the moment the script runs: streamed as it
+  // comes, or from the bytes the single file brings along; the first run's
+  // width is fitted meanwhile. A server that sends it as another type than
+  // application/wasm cannot stream it: it is compiled from its bytes. Opened
+  // from disk, a browser fetches no program for the page: it says so in one
+  // line instead of starting.
+  Module.instantiateWasm = function (imports, receiveInstance) {
+    var program = window.blikotaryProgram;
+    if (!program && location.protocol === 'file:') {
+      document.getElementById('from-disk').hidden = false;
       return {};
-    };
-  }
+    }
+    var source = program || fetch('blikotary.wasm');
+    var compiled = program ? WebAssembly.instantiate(program, imports) :
+      WebAssembly.instantiateStreaming(source, imports).catch(function () {
+        return fetch('blikotary.wasm').then(function (response) {
+          return response.arrayBuffer();
+        }).then(function (bytes) {
+          return WebAssembly.instantiate(bytes, imports);
+        });
+      });
+    compiled.then(function (result) {
+      receiveInstance(result.instance);
+    });
+    Promise.resolve(source).then(function () {
+      fittedFont(80);
+    });
+    return {};
+  };
 
   return {
     width: width,
