@@ -26,7 +26,9 @@ const benchFolder = path.dirname(fileURLToPath(import.meta.url));
 const singleFile = path.resolve(siteFolder, '..', 'blikotary.html');
 // The floor page's module, built by make bench (BLIKOTARY_FLOOR_WASM).
 const floorWasm = process.env.BLIKOTARY_FLOOR_WASM;
-const loads = 15;
+// A load's time to its title varies by a third from one to the next, more
+// than the budget's margin: each median takes this many pairs.
+const loads = 40;
 // A blink's CPU in a window of a few seconds varies by half with the load of
 // the machine around it, and the browser process has bursts of its own: many
 // short pairs, each two windows side by side.
