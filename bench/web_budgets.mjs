@@ -71,6 +71,10 @@ let failed = 0;
 let checked = 0;
 
 function check(name, appliedTo, figures, keeps) {
+  // A budget measured with a named one, from the same runs, is not reported.
+  if (!runs(name)) {
+    return;
+  }
   const budget = budgets.find((each) => each.name === name);
   const pass = keeps(budget.limit);
   failed += pass ? 0 : 1;

@@ -29,15 +29,12 @@ fs.writeFileSync(path.join(site, 'index.html'), hosted);
 
 let html = replaced(hosted, '<link rel="preload" href="blikotary.wasm" as="fetch" ' +
                     'type="application/wasm" crossorigin>\n', '');
-// The service worker registers once the title is painted, as its start would
-// hold the title up, or once loaded in a tab not shown, which paints nothing.
-const registration = "<script>if (location.protocol !== 'file:') (function () { var painted = " +
-    'new PerformanceObserver(function (paints) { if (paints.getEntriesByName(' +
-    "'first-contentful-paint').length) register(); }); function register() { " +
-    "painted.disconnect(); navigator.serviceWorker?.register('service_worker.js'); } " +
-    "painted.observe({type: 'paint', buffered: true}); addEventListener('load', function () { " +
-    'if (document.hidden) register(); }); })();</script>';
-html = replaced(html, `<link rel="manifest" href="manifest.webmanifest">\n${registration}\n`, '');
+// No service worker either: the line that registers it, whatever it says.
+const registration = hosted.match(/<script>[^\n]*serviceWorker[^\n]*<\/script>\n/);
+if (!registration) {
+  throw new Error('assemble_page.mjs: index.html no longer registers a service worker');
+}
+html = replaced(html, `<link rel="manifest" href="manifest.webmanifest">\n${registration[0]}`, '');
 const program = read(path.join(site, 'blikotary.wasm'));
 html = replaced(html, '<script src="blikotary.js" async blocking="render"></script>',
                 inlineProgram('blikotaryProgram', program) + '\n' +

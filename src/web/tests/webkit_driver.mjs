@@ -191,6 +191,7 @@ class WebKitTab {
       clearTimeout(timer);
     }
   }
+
   async #stop() {
     await this.driver?.quit();
     await this.service?.kill();
