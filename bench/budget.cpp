@@ -13,8 +13,9 @@ namespace {
 // the guarded floor's run of the same round; memory too is held against it.
 //
 // Over a series, a figure is flat when its slope makes it grow by no more
-// than its limit from the first game to the last; a figure that falls is
-// flat too.
+// than its limit from the first game to the last, and a game's time when a
+// game played late takes no more than that over one played early; a figure
+// that falls is flat too.
 constexpr BudgetTable default_budgets{{
     {BudgetName::title_shown, "title_shown", "title shown <= %gx guarded floor", 1.10},
     {BudgetName::peak_memory, "peak_memory", "peak memory <= %gx guarded floor", 1.5},

@@ -77,14 +77,16 @@ void check_ratio(Budgets& budgets, BudgetName name, const PairRatios& figure) {
 void check_interleaved_budgets(Budgets& budgets, const InterleavedRuns& runs) {
     // Both scripts start, echo and end alike; only the first key's wait differs.
     const std::vector<const RoundRuns*> both{&runs.start, &runs.title};
+    // And every script starts and ends alike.
+    const std::vector<const RoundRuns*> every_start{&runs.start, &runs.title, &runs.title_only};
     const auto last_key_ms = [](const RunFigures& run) { return run.lines.back().end_key_ms; };
     const std::vector<PairRatios> ratios{
-        pair_ratios("title shown", "ms", both,
+        pair_ratios("title shown", "ms", every_start,
                     [](const RunFigures& run) { return run.first_prompt_ms; }),
         pair_ratios("first key typed 50 ms in", "us", {&runs.start}, first_echo_us),
         pair_ratios("first key typed after idling", "us", {&runs.title}, first_echo_us),
         pair_ratios("warm echo", "us", both, warm_echo_us),
-        pair_ratios("Break -> every process gone", "ms", both, last_key_ms),
+        pair_ratios("Break -> every process gone", "ms", every_start, last_key_ms),
     };
     print_pair_ratios(ratios);
 

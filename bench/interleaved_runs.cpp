@@ -30,9 +30,13 @@ void run_round(const Options& options, RoundRuns& runs, int round, Clock::durati
 }  // namespace
 
 InterleavedRuns run_interleaved(const Options& options) {
-    InterleavedRuns runs{{start_script(), {}, {}, {}}, {title_script(), {}, {}, {}},
-                         short_game_script(),          {},
-                         lost_game_script(),           {}};
+    InterleavedRuns runs{{start_script(), {}, {}, {}},
+                         {title_script(), {}, {}, {}},
+                         {title_only_script(), {}, {}, {}},
+                         short_game_script(),
+                         {},
+                         lost_game_script(),
+                         {}};
     const auto idle = seconds(options.idle_seconds);
     const HeldInMemory game_file(options.game);
     const HeldInMemory guarded_floor_file(options.guarded_floor);
@@ -51,6 +55,12 @@ InterleavedRuns run_interleaved(const Options& options) {
             std::fprintf(stderr, "start round %d of %d\n", round, options.start_runs);
         }
         run_round(options, runs.start, round, idle);
+    }
+    for (int round = 1; round <= options.title_runs; ++round) {
+        if (round % 100 == 1) {
+            std::fprintf(stderr, "title round %d of %d\n", round, options.title_runs);
+        }
+        run_round(options, runs.title_only, round, idle);
     }
     for (int round = 1; round <= options.runs; ++round) {
         std::fprintf(stderr, "round %d of %d\n", round, options.runs);

@@ -22,8 +22,9 @@ struct RoundRuns {
 };
 
 struct InterleavedRuns {
-    RoundRuns start;  // start_script(): the start, the first key soon, Break
-    RoundRuns title;  // title_script(): the same, the first key after idling
+    RoundRuns start;       // start_script(): the start, the first key soon, Break
+    RoundRuns title;       // title_script(): the same, the first key after idling
+    RoundRuns title_only;  // title_only_script(): the start and Break, many times
     // The game's own longer scripts, with the title's floors as reference.
     Script short_game;
     Runs short_game_runs;

@@ -1,7 +1,8 @@
 // The command line of the whole-run benchmark:
 //
 //   whole_run GAME GUARDED_FLOOR FLOOR [--runs N] [--start-runs N]
-//             [--idle-seconds S] [--series-runs R] [--concurrent-games G]
+//             [--title-runs N] [--idle-seconds S] [--series-runs R]
+//             [--concurrent-games G]
 //             [--budget NAME=LIMIT]...
 #include "options.h"
 
@@ -17,7 +18,8 @@ namespace {
 [[noreturn]] void usage(const char* program, const Budgets& budgets) {
     std::fprintf(stderr,
                  "usage: %s GAME GUARDED_FLOOR FLOOR [--runs N] [--start-runs N]\n"
-                 "       [--idle-seconds S] [--series-runs R] [--concurrent-games G]\n"
+                 "       [--title-runs N] [--idle-seconds S] [--series-runs R]\n"
+                 "       [--concurrent-games G]\n"
                  "       [--budget NAME=LIMIT]...\n"
                  "budgets: %s\n",
                  program, budgets.options().c_str());
@@ -69,6 +71,8 @@ Options parse_options(int argc, char** argv) {
             options.runs = static_cast<int>(*figure);
         } else if (name == "--start-runs") {
             options.start_runs = static_cast<int>(*figure);
+        } else if (name == "--title-runs") {
+            options.title_runs = static_cast<int>(*figure);
         } else if (name == "--idle-seconds") {
             options.idle_seconds = *figure;
         } else if (name == "--series-runs") {

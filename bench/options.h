@@ -14,11 +14,14 @@ struct Options {
     std::string floor;
     int runs = 9;         // rounds of the scripts that idle
     int start_runs = 60;  // rounds of the quick start
+    // A start's ratio to the guarded floor's spreads by a quarter from round
+    // to round: a median steady to about 0.01 takes hundreds of rounds.
+    int title_runs = 400;
     double idle_seconds = 5;
-    // A game's time varies by a tenth from run to run, as much as the series
-    // may grow: each game's median needs this many runs.
-    int series_runs = 9;
-    int series_games = 20;
+    // Each run times series_games - 1 late games against early ones; over
+    // this many runs the ratio's median is steady to about 0.02.
+    int series_runs = 5;
+    int series_games = 20;  // the fresh run's; the aged run plays twice as many
     int concurrent_games = 300;
     double quiet_seconds = 5;
     Budgets budgets;

@@ -73,6 +73,11 @@ Script start_script() {
     return start;
 }
 
+Script title_only_script() {
+    // Idle before no line, and the Break follows the title at once.
+    return game_script("title only", "the title, Break", {last_answer("", break_key)}, 1);
+}
+
 Script short_game_script() {
     std::vector<Line> lines;
     for (const e2e::Reply& reply : e2e::short_game()) {

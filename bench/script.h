@@ -44,6 +44,9 @@ Script title_script();
 // The same, the first key typed 50 ms after the prompt was shown and nothing
 // idle: the start, the first key and the Break, quickly.
 Script start_script();
+// The title, then the Break key at once: the start and the end alone, cheap
+// enough to be run many times.
+Script title_only_script();
 // The short game: seed 42, secret 918, hit at the fourth attempt, then "ne".
 Script short_game_script();
 // The lost game: seed 42 and fifteen misses, so the last ones scroll, then "ne".

@@ -190,34 +190,55 @@ IdleFigures measure_idle(PtySession& session, Clock::duration idle) {
 
 }  // namespace
 
-RunFigures run_script(const Command& command, const Script& script, Clock::duration idle) {
-    PtySession session(program_options(command));
-    RunFigures figures;
-    const auto first_prompt = await_before_cursor(session, script.first_prompt, "first prompt");
-    settle(session);
-    figures.first_byte_ms = milliseconds(*session.first_output_at() - session.started_at());
-    figures.first_prompt_ms = milliseconds(first_prompt - session.started_at());
-    const e2e::ProcessSample started = e2e::sample_process_tree(session.pid());
-    figures.start_faults = started.page_faults;
-    figures.start_cpu_us = static_cast<double>(started.cpu_ns) / 1000;
+ScriptRun::ScriptRun(const Command& command, const Script& script, Clock::duration idle)
+    : m_session(program_options(command)),
+      m_script(script),
+      m_idle(idle),
+      m_prompt(script.first_prompt) {
+    const auto first_prompt = await_before_cursor(m_session, script.first_prompt, "first prompt");
+    settle(m_session);
+    m_figures.first_byte_ms = milliseconds(*m_session.first_output_at() - m_session.started_at());
+    m_figures.first_prompt_ms = milliseconds(first_prompt - m_session.started_at());
+    const e2e::ProcessSample started = e2e::sample_process_tree(m_session.pid());
+    m_figures.start_faults = started.page_faults;
+    m_figures.start_cpu_us = static_cast<double>(started.cpu_ns) / 1000;
     if (script.idle_before_line != 0) {
-        read_during(session, first_prompt + script.first_key_after - Clock::now());
+        read_during(m_session, first_prompt + script.first_key_after - Clock::now());
     }
-    std::string prompt = script.first_prompt;
-    for (std::size_t index = 0; index < script.lines.size(); ++index) {
-        const Line& line = script.lines[index];
-        if (index == script.idle_before_line) {
-            figures.idle = measure_idle(session, idle);
-        }
-        figures.lines.push_back(answer_line(session, line, prompt, figures));
-        if (!line.next_prompt) {
-            break;
-        }
-        prompt = *line.next_prompt;
+}
+
+bool ScriptRun::finished() const {
+    return m_next == m_script.lines.size();
+}
+
+void ScriptRun::answer_next_line() {
+    const Line& line = m_script.lines[m_next];
+    if (m_next == m_script.idle_before_line) {
+        m_figures.idle = measure_idle(m_session, m_idle);
     }
-    figures.total_bytes = session.output().size();
-    figures.unknown_sequences = session.screen().unknown_sequences();
-    return figures;
+    m_figures.lines.push_back(answer_line(m_session, line, m_prompt, m_figures));
+    ++m_next;
+    if (line.next_prompt) {
+        m_prompt = *line.next_prompt;
+    } else {
+        m_next = m_script.lines.size();
+    }
+    if (finished()) {
+        m_figures.total_bytes = m_session.output().size();
+        m_figures.unknown_sequences = m_session.screen().unknown_sequences();
+    }
+}
+
+void ScriptRun::answer_lines(std::size_t count) {
+    for (std::size_t line = 0; line < count && !finished(); ++line) {
+        answer_next_line();
+    }
+}
+
+RunFigures run_script(const Command& command, const Script& script, Clock::duration idle) {
+    ScriptRun run(command, script, idle);
+    run.answer_lines(script.lines.size());
+    return run.figures();
 }
 
 }  // namespace bench

@@ -68,6 +68,28 @@ struct RunFigures {
 // first, with the program among its arguments.
 using Command = std::vector<std::string>;
 
+// One run, line by line: started when made, and waiting at the first prompt,
+// so that runs of two programs can take turns.
+class ScriptRun {
+  public:
+    ScriptRun(const Command& command, const Script& script, Clock::duration idle);
+
+    bool finished() const;
+    // Up to `count` lines, fewer when the script ends before.
+    void answer_lines(std::size_t count);
+    const RunFigures& figures() const { return m_figures; }
+
+  private:
+    void answer_next_line();
+
+    e2e::PtySession m_session;
+    const Script& m_script;
+    Clock::duration m_idle;
+    std::size_t m_next = 0;
+    std::string m_prompt;
+    RunFigures m_figures;
+};
+
 RunFigures run_script(const Command& command, const Script& script, Clock::duration idle);
 
 }  // namespace bench

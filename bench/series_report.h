@@ -3,12 +3,13 @@
 #pragma once
 
 #include "budget.h"
-#include "interleaved_runs.h"
+#include "series_runs.h"
 
 namespace bench {
 
-// Prints the per-game figures of `runs` of repeated_games_script(games) and
-// checks that bytes, time and memory do not grow from game to game.
-void report_series(Budgets& budgets, const Runs& runs, int games);
+// Prints the per-game figures of the aged runs of run_series(games) and checks
+// that bytes and memory do not grow from game to game, nor the time of a game
+// from a fresh run's to the aged run's `games` games later.
+void report_series(Budgets& budgets, const SeriesRuns& runs, int games);
 
 }  // namespace bench

@@ -58,9 +58,9 @@ void print_notes(const Options& options) {
     std::printf("whole run: %s against the guarded floor %s and the floor %s\n",
                 options.game.c_str(), options.guarded_floor.c_str(), options.floor.c_str());
     std::printf(
-        "%d quick rounds and %d rounds idle %.1f s at a prompt, the three programs by "
-        "turns\n",
-        options.start_runs, options.runs, options.idle_seconds);
+        "%d rounds of the title alone, %d quick rounds and %d rounds idle %.1f s at a "
+        "prompt, the three programs by turns\n",
+        options.title_runs, options.start_runs, options.runs, options.idle_seconds);
     std::printf(
         "a forked child holds %ld kB before exec, which its ru_maxrss includes (read from\n"
         "approximate counters); VmHWM before the last key is the image's own, exact\n",
@@ -70,7 +70,7 @@ void print_notes(const Options& options) {
 void print_tables(const InterleavedRuns& runs) {
     const Summary guarded_floor = summarise(runs.title.guarded_floor);
     const Summary floor = summarise(runs.title.floor);
-    for (const RoundRuns* round : {&runs.start, &runs.title}) {
+    for (const RoundRuns* round : {&runs.title_only, &runs.start, &runs.title}) {
         print_table(round->script, Work::floors, summarise(round->game),
                     summarise(round->guarded_floor), summarise(round->floor));
     }
@@ -139,11 +139,10 @@ int run(Options options) {
     Budgets& budgets = options.budgets;
     check_interleaved_budgets(budgets, runs);
     check_echo_instructions(budgets, options.game);
-    Runs series_runs;
-    const Script series = repeated_games_script(options.series_games);
+    SeriesRuns series_runs;
     for (int round = 1; round <= options.series_runs; ++round) {
         std::fprintf(stderr, "series %d of %d\n", round, options.series_runs);
-        series_runs.push_back(run_script({options.game}, series, {}));
+        series_runs.push_back(run_series(options.game, options.series_games));
     }
     report_series(budgets, series_runs, options.series_games);
     check_concurrent(budgets, options);
