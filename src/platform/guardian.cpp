@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <utility>
 
 #include "platform/core_out_of_sight.h"
 #include "platform/default_action.h"
@@ -41,6 +42,9 @@ const int given_back_for_good = SIGRTMIN;
 
 // In the game, its guardian; 0 in a game without one.
 pid_t guardian_of_the_game = 0;
+// In the game, the mask it had before the fork, until let_signals_in().
+sigset_t game_mask;
+bool signals_held = false;
 
 sigset_t watched_signals() {
     sigset_t watched;
@@ -194,14 +198,22 @@ void start_guardian(int tty_fd, TerminalRestore& restore) {
     }
     if (game == 0) {
         prctl(PR_SET_PDEATHSIG, guardian_died);
+        game_mask = before;
+        signals_held = true;
         if (getppid() != guardian) {
             raise(guardian_died);
+            let_signals_in();
         }
         guardian_of_the_game = guardian;
-        sigprocmask(SIG_SETMASK, &before, nullptr);
         return;
     }
     guard(game, parent, tty_fd, restore, watched);
+}
+
+void let_signals_in() {
+    if (std::exchange(signals_held, false)) {
+        sigprocmask(SIG_SETMASK, &game_mask, nullptr);
+    }
 }
 
 void tell_guardian_given_back_for_good() {

@@ -11,8 +11,15 @@ namespace platform {
 
 // Forks the game and returns in it; the calling process becomes its guardian
 // and never returns. When no child can be started it returns at once, with
-// nothing changed, and the game plays unguarded.
+// nothing changed, and the game plays unguarded. The game starts with the
+// signals the guardian watches held back: each one sent meanwhile waits
+// until let_signals_in(), once the game's handlers are in place.
 void start_guardian(int tty_fd, TerminalRestore& restore);
+
+// In the game: the signals held back since the fork come in, and from then
+// on each signal as it is sent. Once; nothing happens in a game without a
+// guardian.
+void let_signals_in();
 
 // In the game, once the terminal is given back for good: the guardian lets
 // its descriptor go at once, so that nothing holds the terminal open once

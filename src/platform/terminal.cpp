@@ -48,7 +48,6 @@ void Terminal::take() {
     if (m_taken) {
         return;
     }
-    m_signals.install();
     m_renderer.invalidate();
     publish_restore();
     enter_raw_mode();
@@ -59,6 +58,7 @@ void Terminal::give_back() {
     if (!m_taken) {
         return;
     }
+    arm_signals();
     m_signals.give_back_terminal();
     // The handlers stay until the Terminal goes: with nothing left taken they
     // only note, and the end of the run exits without setting each back.
@@ -71,12 +71,21 @@ void Terminal::enter_raw_mode() {
     // it stops the program, with its job, until it is in the foreground; in
     // the foreground it is not needed.
     if (!m_tty.in_foreground()) {
+        // The stop comes through the handlers.
+        arm_signals();
         m_tty.apply(m_tty.saved());
     }
     // Marked before the change, so that a signal from here on gives it back.
     m_restore.mark_taken();
     m_tty.apply(raw_mode_from(m_tty.saved()));
     m_take_owed = true;
+}
+
+// Taken in the foreground, the first frame goes out before any handler is
+// set: the signals sent meanwhile wait for them, held back since the fork.
+void Terminal::arm_signals() {
+    m_signals.install();
+    let_signals_in();
 }
 
 void Terminal::publish_restore() {
@@ -117,6 +126,7 @@ void Terminal::present(const console::Screen& screen) {
     if (!complete) {
         m_renderer.invalidate();
     }
+    arm_signals();
 }
 
 // The clock is read only while the decoder holds part of a key: a plain key
@@ -148,6 +158,7 @@ void Terminal::wait_for_key() {
     if (m_break_typed) {
         return;
     }
+    arm_signals();
     std::optional<int> timeout;
     if (m_decoder.holds_partial()) {
         timeout = static_cast<int>(m_decoder.time_until_timeout(now())->count());

@@ -38,8 +38,9 @@ class Terminal final : public console::Platform {
     // A start-up check's message, before the terminal is taken: written as it
     // is, with no line end.
     void write_message(std::string_view message);
-    // The handlers, raw mode, cursor hidden, autowrap off; nothing is written
-    // or cleared, and the foreground stays with the group that has it.
+    // Raw mode, cursor hidden, autowrap off, and the handlers by the end of
+    // the first frame; nothing is written or cleared, and the foreground
+    // stays with the group that has it.
     // Started in the background, the program stops here until it is in the
     // foreground.
     void take();
@@ -66,6 +67,7 @@ class Terminal final : public console::Platform {
 
   private:
     void service_signals();
+    void arm_signals();
     void enter_raw_mode();
     void publish_restore();
 
