@@ -13,7 +13,9 @@ struct Options {
     std::string guarded_floor;
     std::string floor;
     int runs = 9;         // rounds of the scripts that idle
-    int start_runs = 60;  // rounds of the quick start
+    // Rounds of the quick start, whose keys also give the warm echo: its ratio
+    // spreads by a third from round to round.
+    int start_runs = 150;
     // A start's ratio to the guarded floor's spreads by a quarter from round
     // to round: a median steady to about 0.01 takes hundreds of rounds.
     int title_runs = 400;
