@@ -27,8 +27,9 @@ const singleFile = path.resolve(siteFolder, '..', 'blikotary.html');
 // The floor page's module, built by make bench (BLIKOTARY_FLOOR_WASM).
 const floorWasm = process.env.BLIKOTARY_FLOOR_WASM;
 // A load's time to its title varies by a third from one to the next, more
-// than the budget's margin: each median takes this many pairs.
-const loads = 40;
+// than the budget's margin: each median takes this many pairs (at 40, two
+// runs' medians were 0.1 apart).
+const loads = 100;
 // A blink's CPU in a window of a few seconds varies by half with the load of
 // the machine around it, and the browser process has bursts of its own: many
 // short pairs, each two windows side by side.
@@ -167,16 +168,31 @@ async function sitStill(page, milliseconds) {
 }
 
 // Navigation to the first contentful paint, which on every page here is the
-// title; in a context of its own, so that nothing is cached.
+// title; in a context of its own, so that nothing is cached. Read from the
+// browser's trace: the page's own entry for it is rounded up to 4 ms, a tenth
+// of the figure. Awaited by an observer in the page, not by polling it, which
+// would run in its frames.
 async function titlePainted(url) {
   const context = await browser.newContext();
   const tab = await context.newTab();
+  await tab.page.tracing.start({categories: ['loading', 'blink.user_timing']});
   await tab.goto(url);
-  const milliseconds = await tab.page.waitForFunction(() =>
-    performance.getEntriesByName('first-contentful-paint')[0]?.startTime).then(
-      (painted) => painted.jsonValue());
+  await tab.evaluate(() => new Promise((resolve) => new PerformanceObserver((list, observer) => {
+    if (list.getEntriesByName('first-contentful-paint').length > 0) {
+      observer.disconnect();
+      resolve();
+    }
+  }).observe({type: 'paint', buffered: true})));
+  const trace = JSON.parse(Buffer.from(await tab.page.tracing.stop()).toString('utf8'));
   await context.close();
-  return milliseconds;
+  const navigation = trace.traceEvents.find((event) => event.name === 'navigationStart' &&
+      event.args?.data?.isLoadingMainFrame && event.args.data.documentLoaderURL === url);
+  const painted = trace.traceEvents.find((event) => event.name === 'firstContentfulPaint' &&
+      event.args?.frame === navigation?.args.frame);
+  if (!painted) {
+    throw new Error(`the trace of ${url} holds no first contentful paint`);
+  }
+  return (painted.ts - navigation.ts) / 1000;
 }
 
 // The floor pages: the hosted one (index.html, floor.js, floor.wasm) in a

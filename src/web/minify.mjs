@@ -1,7 +1,9 @@
 // Makes the hosted folder's script and style sheet small: the script through
-// Debian's terser (names mangled, dead code dropped), the style sheet without
-// its comments and blanks. The page's tests read two of the program's globals,
-// which keep their names.
+// Debian's terser (names mangled, dead code dropped, and the functions called
+// where they are written kept in parentheses, which V8 compiles with the script
+// rather than parsing them twice), the style sheet without its comments and
+// blanks. The page's tests read two of the program's globals, which keep their
+// names.
 // Usage: node minify.mjs script|style SOURCE OUTPUT
 import fs from 'node:fs';
 import {createRequire} from 'node:module';
@@ -15,6 +17,7 @@ async function script() {
     toplevel: true,
     compress: {passes: 2},
     mangle: {reserved: ['HEAPU8', 'stackSave']},
+    format: {wrap_iife: true},
   });
   return result.code;
 }

@@ -585,31 +585,32 @@ var blikotaryPage = (function () {
   }
 
   Module.onRuntimeInitialized = startRun;
-  // The program compiles from the moment the script runs: streamed as it
-  // comes, or from the bytes the single file brings along; the first run's
-  // width is fitted meanwhile. A server that sends it as another type than
-  // application/wasm cannot stream it: it is compiled from its bytes. Opened
-  // from disk, a browser fetches no program for the page: it says so in one
-  // line instead of starting.
+  // The program is compiled at once from its bytes, its functions only when
+  // first called: a fraction of a millisecond, where compiling it in the
+  // background takes turns of the event loop to start and to finish, any of
+  // which may let a frame be drawn without the title. The single file brings
+  // its bytes along: its run starts within this script, and the page's first
+  // frame shows the title. Otherwise they are fetched (whatever type the
+  // server gives them), and the first run's width is fitted meanwhile.
+  // Opened from disk, a browser fetches no program for the page: it says so
+  // in one line instead of starting.
   Module.instantiateWasm = function (imports, receiveInstance) {
-    var program = window.blikotaryProgram;
-    if (!program && location.protocol === 'file:') {
+    function start(bytes) {
+      receiveInstance(new WebAssembly.Instance(new WebAssembly.Module(bytes), imports));
+    }
+    if (window.blikotaryProgram) {
+      start(window.blikotaryProgram);
+      return {};
+    }
+    if (location.protocol === 'file:') {
       document.getElementById('from-disk').hidden = false;
       return {};
     }
-    var source = program || fetch('blikotary.wasm');
-    var compiled = program ? WebAssembly.instantiate(program, imports) :
-      WebAssembly.instantiateStreaming(source, imports).catch(function () {
-        return fetch('blikotary.wasm').then(function (response) {
-          return response.arrayBuffer();
-        }).then(function (bytes) {
-          return WebAssembly.instantiate(bytes, imports);
-        });
-      });
-    compiled.then(function (result) {
-      receiveInstance(result.instance);
-    });
-    Promise.resolve(source).then(function () {
+    var fetched = fetch('blikotary.wasm');
+    fetched.then(function (response) {
+      return response.arrayBuffer();
+    }).then(start);
+    fetched.then(function () {
       fittedFont(80);
     });
     return {};
