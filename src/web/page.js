@@ -596,7 +596,21 @@ var blikotaryPage = (function () {
   // in one line instead of starting.
   Module.instantiateWasm = function (imports, receiveInstance) {
     function start(bytes) {
-      receiveInstance(new WebAssembly.Instance(new WebAssembly.Module(bytes), imports));
+      var program;
+      try {
+        program = new WebAssembly.Module(bytes);
+      } catch (refused) {
+        if (!(refused instanceof RangeError)) {
+          throw refused;
+        }
+        // Chromium before 2023 compiles at most 4 KiB on the page's own
+        // thread: in the background then.
+        WebAssembly.instantiate(bytes, imports).then(function (result) {
+          receiveInstance(result.instance);
+        });
+        return;
+      }
+      receiveInstance(new WebAssembly.Instance(program, imports));
     }
     if (window.blikotaryProgram) {
       start(window.blikotaryProgram);

@@ -126,6 +126,20 @@ describe('the page', () => {
          requestAnimationFrame(sample);
        })));
 
+  // As older Chromium does, for a module of more than 4 KiB.
+  test('plays where the browser compiles no large program on the page\'s own thread', () =>
+    withPage(80, (session) => play(session, games, games.run('short_game')),
+             (tab) => tab.addInitScript(() => {
+               const Compiled = WebAssembly.Module;
+               WebAssembly.Module = function (bytes) {
+                 if (bytes.byteLength > 4096) {
+                   throw new RangeError('WebAssembly.Compile is disallowed on the main thread');
+                 }
+                 return new Compiled(bytes);
+               };
+               WebAssembly.Module.prototype = Compiled.prototype;
+             })));
+
   // The 40-column screen is the phone's, held upright.
   test('brings up the keyboard of a touch screen when the grid is tapped', () =>
     withPage(40, async (session) => {
