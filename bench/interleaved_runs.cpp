@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 #include "held_in_memory.h"
 
@@ -17,40 +15,15 @@ Clock::duration seconds(double value) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(value));
 }
 
-using Program = std::pair<const std::string*, Runs*>;
-
-// The round's three programs, each with its runs, in the round's order.
-std::array<Program, 3> round_order(const Options& options, RoundRuns& runs, int round) {
-    const std::array<Program, 3> programs{{{&options.game, &runs.game},
-                                           {&options.guarded_floor, &runs.guarded_floor},
-                                           {&options.floor, &runs.floor}}};
-    std::array<Program, 3> order;
-    for (std::size_t turn = 0; turn < programs.size(); ++turn) {
-        order[turn] = programs[(turn + static_cast<std::size_t>(round)) % programs.size()];
-    }
-    return order;
-}
-
 void run_round(const Options& options, RoundRuns& runs, int round, Clock::duration idle) {
-    for (const auto& [program, figures] : round_order(options, runs, round)) {
+    const std::array<std::pair<const std::string*, Runs*>, 3> programs{
+        {{&options.game, &runs.game},
+         {&options.guarded_floor, &runs.guarded_floor},
+         {&options.floor, &runs.floor}}};
+    for (std::size_t turn = 0; turn < programs.size(); ++turn) {
+        const auto& [program, figures] =
+            programs[(turn + static_cast<std::size_t>(round)) % programs.size()];
         figures->push_back(run_script({*program}, runs.script, idle));
-    }
-}
-
-// The same, the three started one after the other and left idle together,
-// then answered in the same order.
-void run_idle_round(const Options& options, RoundRuns& runs, int round, Clock::duration idle) {
-    const std::array<Program, 3> order = round_order(options, runs, round);
-    std::vector<std::unique_ptr<ScriptRun>> started;
-    std::vector<ScriptRun*> idling;
-    for (const auto& [program, figures] : order) {
-        started.push_back(std::make_unique<ScriptRun>(Command{*program}, runs.script, idle));
-        idling.push_back(started.back().get());
-    }
-    idle_side_by_side(idling);
-    for (std::size_t turn = 0; turn < order.size(); ++turn) {
-        started[turn]->answer_lines(runs.script.lines.size());
-        order[turn].second->push_back(started[turn]->figures());
     }
 }
 
@@ -91,9 +64,7 @@ InterleavedRuns run_interleaved(const Options& options) {
     }
     for (int round = 1; round <= options.runs; ++round) {
         std::fprintf(stderr, "round %d of %d\n", round, options.runs);
-        for (int again = 0; again < title_rounds_per_round; ++again) {
-            run_idle_round(options, runs.title, round * title_rounds_per_round + again, idle);
-        }
+        run_round(options, runs.title, round, idle);
         runs.short_game_runs.push_back(run_script({options.game}, runs.short_game, idle));
         runs.lost_game_runs.push_back(run_script({options.game}, runs.lost_game, idle));
     }

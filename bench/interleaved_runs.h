@@ -32,11 +32,6 @@ struct InterleavedRuns {
     Runs lost_game_runs;
 };
 
-// The first key after idling varies most from round to round: each of the
-// rounds that idle runs the title this many times, the three programs idle
-// side by side, in the time that one such round idled each in turn.
-inline constexpr int title_rounds_per_round = 3;
-
 // Both floors and the game held in memory meanwhile, after a discarded run
 // of each that warms the caches.
 InterleavedRuns run_interleaved(const Options& options);

@@ -179,17 +179,13 @@ void wait_until_asleep(PtySession& session) {
     }
 }
 
-IdleFigures idle_between(const e2e::ProcessSample& before, const e2e::ProcessSample& after,
-                         std::size_t bytes) {
-    return {after.cpu_ticks - before.cpu_ticks, after.cpu_ns - before.cpu_ns,
-            after.context_switches - before.context_switches, bytes};
-}
-
 IdleFigures measure_idle(PtySession& session, Clock::duration idle) {
     wait_until_asleep(session);
     const e2e::ProcessSample before = e2e::sample_process_tree(session.pid());
     const std::size_t bytes = read_during(session, idle);
-    return idle_between(before, e2e::sample_process_tree(session.pid()), bytes);
+    const e2e::ProcessSample after = e2e::sample_process_tree(session.pid());
+    return {after.cpu_ticks - before.cpu_ticks, after.cpu_ns - before.cpu_ns,
+            after.context_switches - before.context_switches, bytes};
 }
 
 }  // namespace
@@ -217,7 +213,7 @@ bool ScriptRun::finished() const {
 
 void ScriptRun::answer_next_line() {
     const Line& line = m_script.lines[m_next];
-    if (m_next == m_script.idle_before_line && !m_idled) {
+    if (m_next == m_script.idle_before_line) {
         m_figures.idle = measure_idle(m_session, m_idle);
     }
     m_figures.lines.push_back(answer_line(m_session, line, m_prompt, m_figures));
@@ -236,27 +232,6 @@ void ScriptRun::answer_next_line() {
 void ScriptRun::answer_lines(std::size_t count) {
     for (std::size_t line = 0; line < count && !finished(); ++line) {
         answer_next_line();
-    }
-}
-
-void idle_side_by_side(const std::vector<ScriptRun*>& runs) {
-    for (ScriptRun* run : runs) {
-        wait_until_asleep(run->m_session);
-    }
-    std::vector<e2e::ProcessSample> before;
-    std::vector<std::size_t> start;
-    for (ScriptRun* run : runs) {
-        before.push_back(e2e::sample_process_tree(run->m_session.pid()));
-        start.push_back(run->m_session.output().size());
-    }
-    read_during(runs.front()->m_session, runs.front()->m_idle);
-    for (std::size_t index = 0; index < runs.size(); ++index) {
-        ScriptRun& run = *runs[index];
-        read_during(run.m_session, {});
-        run.m_figures.idle =
-            idle_between(before[index], e2e::sample_process_tree(run.m_session.pid()),
-                         run.m_session.output().size() - start[index]);
-        run.m_idled = true;
     }
 }
 

@@ -80,7 +80,6 @@ class ScriptRun {
     const RunFigures& figures() const { return m_figures; }
 
   private:
-    friend void idle_side_by_side(const std::vector<ScriptRun*>& runs);
     void answer_next_line();
 
     e2e::PtySession m_session;
@@ -89,13 +88,7 @@ class ScriptRun {
     std::size_t m_next = 0;
     std::string m_prompt;
     RunFigures m_figures;
-    bool m_idled = false;
 };
-
-// Runs waiting at the line their scripts idle before, all with the same idle
-// time, idle at once: each from the moment it sleeps until the same end, so
-// that a round of three programs idles once, not three times.
-void idle_side_by_side(const std::vector<ScriptRun*>& runs);
 
 RunFigures run_script(const Command& command, const Script& script, Clock::duration idle);
 

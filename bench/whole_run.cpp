@@ -58,10 +58,9 @@ void print_notes(const Options& options) {
     std::printf("whole run: %s against the guarded floor %s and the floor %s\n",
                 options.game.c_str(), options.guarded_floor.c_str(), options.floor.c_str());
     std::printf(
-        "%d rounds of the title alone, %d quick rounds, %d rounds idle %.1f s at the title\n"
-        "(the three idle side by side) and %d of each game, the three programs by turns\n",
-        options.title_runs, options.start_runs, options.runs * title_rounds_per_round,
-        options.idle_seconds, options.runs);
+        "%d rounds of the title alone, %d quick rounds and %d rounds idle %.1f s at a "
+        "prompt, the three programs by turns\n",
+        options.title_runs, options.start_runs, options.runs, options.idle_seconds);
     std::printf(
         "a forked child holds %ld kB before exec, which its ru_maxrss includes (read from\n"
         "approximate counters); VmHWM before the last key is the image's own, exact\n",
