@@ -8,7 +8,8 @@
 // to the median of the ratios of each pair, printed with their quartiles and
 // range. The browser's CPU is that of the processes doing the tab's work
 // (TabCpu). Each limit is written once, in the table below. Only the budgets
-// named on the command line are run, or all of them when none is named.
+// named on the command line are run, or all of them when none is named;
+// --settled loads each title in a window whose own start is over.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -20,6 +21,7 @@ import {ExpectedGames, upTo} from '../src/web/tests/expected_games.mjs';
 import {PageSession, play, siteFolder, viewports} from '../src/web/tests/page_session.mjs';
 import {inlineProgram} from '../src/web/inline_program.mjs';
 import {StaticServer} from '../src/web/static_server.mjs';
+import {QuietBrowser} from './quiet_browser.mjs';
 import {TabCpu} from './tab_cpu.mjs';
 
 const benchFolder = path.dirname(fileURLToPath(import.meta.url));
@@ -28,8 +30,13 @@ const singleFile = path.resolve(siteFolder, '..', 'blikotary.html');
 const floorWasm = process.env.BLIKOTARY_FLOOR_WASM;
 // A load's time to its title varies by a third from one to the next, more
 // than the budget's margin: each median takes this many pairs (at 40, two
-// runs' medians were 0.1 apart).
-const loads = 100;
+// runs' medians were 0.1 apart). A new window's start takes the browser's CPU
+// for some hundreds of milliseconds and slows a load during it by as much in
+// its first 20-30 ms, the floor's as much as the page's, which brings their
+// ratio nearer to 1; --settled waits for it to end before each load, which
+// costs 0.4 s a load, and takes fewer pairs.
+const settled = process.argv.includes('--settled');
+const loads = settled ? 60 : 100;
 // A blink's CPU in a window of a few seconds varies by half with the load of
 // the machine around it, and the browser process has bursts of its own: many
 // short pairs, each two windows side by side.
@@ -59,7 +66,7 @@ const budgets = [
   {name: 'no_cursor', rule: 'no cursor shown: <= %g timers and frames', limit: 0},
 ];
 
-const named = process.argv.slice(2);
+const named = process.argv.slice(2).filter((each) => each !== '--settled');
 for (const name of named) {
   if (!budgets.some((each) => each.name === name)) {
     throw new Error(`no web budget is named ${name}`);
@@ -176,6 +183,9 @@ async function titlePainted(url) {
   const context = await browser.newContext();
   const tab = await context.newTab();
   await tab.page.tracing.start({categories: ['loading', 'blink.user_timing']});
+  if (settled) {
+    await quietBrowser.settle();
+  }
   await tab.goto(url);
   await tab.evaluate(() => new Promise((resolve) => new PerformanceObserver((list, observer) => {
     if (list.getEntriesByName('first-contentful-paint').length > 0) {
@@ -219,15 +229,15 @@ function floorPages() {
 async function titleBudget(floorServer) {
   const paired = await pairedRatios(loads, (which) =>
     titlePainted(which === 'page' ? server.url : floorServer.url));
-  check('title', `${loads} pairs of loads`, ratioFigures(paired, 'ms', 'floor'),
-        (limit) => paired.ratio <= limit);
+  check('title', `${loads} pairs of loads${settled ? ', settled' : ''}`,
+        ratioFigures(paired, 'ms', 'floor'), (limit) => paired.ratio <= limit);
 }
 
 async function singleFileBudget(floors) {
   const paired = await pairedRatios(loads, (which) =>
     titlePainted(pathToFileURL(which === 'page' ? singleFile : floors.single).href));
-  check('single_title', `${loads} pairs of loads from disk`, ratioFigures(paired, 'ms', 'floor'),
-        (limit) => paired.ratio <= limit);
+  check('single_title', `${loads} pairs of loads from disk${settled ? ', settled' : ''}`,
+        ratioFigures(paired, 'ms', 'floor'), (limit) => paired.ratio <= limit);
 }
 
 // The browser's CPU while the page blinks its cursor at its first prompt,
@@ -284,6 +294,7 @@ const floors = floorPages();
 const floorServer = await StaticServer.start(floors.site);
 const browser = await launch();
 const browserSession = await browser.puppeteer.target().createCDPSession();
+const quietBrowser = new QuietBrowser(browser.puppeteer.process().pid);
 try {
   console.log('\nWeb budgets');
   if (runs('hosted', 'single')) {

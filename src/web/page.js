@@ -71,17 +71,22 @@ var blikotaryPage = (function () {
   // pixel, Firefox each row's height to its own units), so only a size the
   // copy was laid out at is chosen, never one extrapolated. Its box has no
   // size, so that it never widens the page. Measured only when the room or
-  // the width changed: while the program compiles, at a run's start and at a
-  // resize, never in a frame.
-  var probeHolder = document.createElement('div');
-  probeHolder.className = 'probe-holder';
-  var probe = document.createElement('div');
-  probe.className = 'probe';
-  probe.innerHTML = '<div class="row"></div>'.repeat(ROWS);
-  probeHolder.appendChild(probe);
-  display.appendChild(probeHolder);
+  // the width changed: at a run's start and at a resize, never in a frame.
+  // The copy is made at the first fit, in the run's start: a change to the
+  // page before it would have the browser draw a frame without the title, and
+  // the title wait a whole frame for the next one.
+  var probe = null;
 
   function gridAt(size, count) {
+    if (!probe) {
+      var probeHolder = document.createElement('div');
+      probeHolder.className = 'probe-holder';
+      probe = document.createElement('div');
+      probe.className = 'probe';
+      probe.innerHTML = '<div class="row"></div>'.repeat(ROWS);
+      probeHolder.appendChild(probe);
+      display.appendChild(probeHolder);
+    }
     probe.style.fontSize = size + 'px';
     probe.firstChild.textContent = ' '.repeat(count);
     return probe.getBoundingClientRect();
@@ -591,7 +596,7 @@ var blikotaryPage = (function () {
   // which may let a frame be drawn without the title. The single file brings
   // its bytes along: its run starts within this script, and the page's first
   // frame shows the title. Otherwise they are fetched (whatever type the
-  // server gives them), and the first run's width is fitted meanwhile.
+  // server gives them), the page left as it is meanwhile.
   // Opened from disk, a browser fetches no program for the page: it says so
   // in one line instead of starting.
   Module.instantiateWasm = function (imports, receiveInstance) {
@@ -620,13 +625,9 @@ var blikotaryPage = (function () {
       document.getElementById('from-disk').hidden = false;
       return {};
     }
-    var fetched = fetch('blikotary.wasm');
-    fetched.then(function (response) {
+    fetch('blikotary.wasm').then(function (response) {
       return response.arrayBuffer();
     }).then(start);
-    fetched.then(function () {
-      fittedFont(80);
-    });
     return {};
   };
 
