@@ -12,7 +12,7 @@ struct Options {
     std::string game;
     std::string guarded_floor;
     std::string floor;
-    int runs = 9;         // rounds of the scripts that idle
+    int runs = 9;  // rounds of the scripts that idle
     // Rounds of the quick start, whose keys also give the warm echo: its ratio
     // spreads by a third from round to round.
     int start_runs = 150;
