@@ -84,6 +84,10 @@ void Terminal::enter_raw_mode() {
 // Taken in the foreground, the first frame goes out before any handler is
 // set: the signals sent meanwhile wait for them, held back since the fork.
 void Terminal::arm_signals() {
+    // Looked at before every frame and wait: done once, it is done for good.
+    if (m_signals.installed()) {
+        return;
+    }
     m_signals.install();
     let_signals_in();
 }

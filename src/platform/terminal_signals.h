@@ -34,6 +34,7 @@ class TerminalSignals {
     // The handlers replaced are kept for remove().
     void install();
     void remove();
+    bool installed() const { return m_installed; }
 
     // Whether SIGINT, a break sent from outside, came since the last call.
     bool take_break_request();
