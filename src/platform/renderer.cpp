@@ -278,10 +278,18 @@ void Renderer::paint_row(Frame& frame, const Screen& screen, int row) const {
     const bool erase_tail = shown_end - first_shown > static_cast<std::size_t>(erase_threshold);
     // Beyond both the model's cells and the shown ones, all is blank.
     const std::size_t painted = erase_tail ? first_shown : std::max(tail, shown_end);
-    for (std::size_t index = first_difference; index < painted; ++index) {
-        if (differs(index)) {
-            put(frame, row, static_cast<int>(index) + 1, console::displayed_glyph(wanted[index]));
+    // Each run of differing cells is one cursor move and its glyphs.
+    for (std::size_t index = first_difference; index < painted;) {
+        std::size_t end = index;
+        while (end < painted && differs(end)) {
+            ++end;
         }
+        if (end == index) {
+            ++index;
+            continue;
+        }
+        put(frame, row, index, wanted.subspan(index, end - index));
+        index = end;
     }
     if (erase_tail) {
         move_cursor(frame, {row, static_cast<int>(first_shown) + 1});
@@ -292,16 +300,22 @@ void Renderer::paint_row(Frame& frame, const Screen& screen, int row) const {
     }
 }
 
-void Renderer::put(Frame& frame, int row, int column, char glyph_shown) const {
-    move_cursor(frame, {row, column});
-    frame.bytes += glyph_shown;
-    frame.glyphs[static_cast<std::size_t>((row - 1) * m_width + column - 1)] = glyph_shown;
+void Renderer::put(Frame& frame, int row, std::size_t first,
+                   std::span<const std::uint8_t> cells) const {
+    move_cursor(frame, {row, static_cast<int>(first) + 1});
+    const auto start = static_cast<std::size_t>((row - 1) * m_width) + first;
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        const char glyph = console::displayed_glyph(cells[index]);
+        frame.bytes += glyph;
+        frame.glyphs[start + index] = glyph;
+    }
     // With autowrap off a write into the last column leaves the cursor where
     // terminals disagree.
-    if (column == m_size.columns) {
+    const int last_column = static_cast<int>(first + cells.size());
+    if (last_column == m_size.columns) {
         frame.state.cursor.reset();
     } else {
-        frame.state.cursor = Position{row, column + 1};
+        frame.state.cursor = Position{row, last_column + 1};
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,7 +69,8 @@ class Renderer {
     void scroll_then_update(Frame& frame, const console::Screen& screen, int scrolled) const;
     void paint(Frame& frame, const console::Screen& screen, Rows rows) const;
     void paint_row(Frame& frame, const console::Screen& screen, int row) const;
-    void put(Frame& frame, int row, int column, char glyph) const;
+    // Shows `cells`, the model's from index `first` of the row on.
+    void put(Frame& frame, int row, std::size_t first, std::span<const std::uint8_t> cells) const;
     void move_cursor(Frame& frame, console::Position to) const;
     std::string_view row_of(const std::string& glyphs, int row) const;
     bool repaint_may_win(const Frame& best) const;

@@ -52,17 +52,15 @@ const std::array<TerminalSignals::Rule, TerminalSignals::handled_signals> Termin
 
 TerminalSignals::TerminalSignals(int tty_fd, TerminalRestore& restore)
     : m_tty_fd(tty_fd), m_restore(restore) {
-    m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (m_wake < 0) {
-        throw std::system_error(errno, std::generic_category(), "self-pipe");
-    }
     active = this;
 }
 
 TerminalSignals::~TerminalSignals() {
     remove();
     active = nullptr;
-    ::close(m_wake);
+    if (m_wake >= 0) {
+        ::close(m_wake);
+    }
 }
 
 struct sigaction TerminalSignals::action_for(Reaction reaction) {
@@ -91,6 +89,13 @@ struct sigaction TerminalSignals::action_for(Reaction reaction) {
 void TerminalSignals::install() {
     if (m_installed) {
         return;
+    }
+    // Made with the handlers, its only writers, and so after the first frame.
+    if (m_wake < 0) {
+        m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (m_wake < 0) {
+            throw std::system_error(errno, std::generic_category(), "self-pipe");
+        }
     }
     for (std::size_t index = 0; index < rules.size(); ++index) {
         const int signal = rules[index].signal;

@@ -40,6 +40,7 @@ class TerminalSignals {
     bool take_break_request();
 
     // Readable after a handler ran; the key wait polls it beside the terminal.
+    // Open from the first install() on.
     int wake_fd() const { return m_wake; }
     // Empties the self-pipe, leaving the flags for take_pending().
     void drain_wake_pipe();
