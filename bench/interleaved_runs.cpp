@@ -2,8 +2,11 @@
 // so that no program always runs right after another.
 #include "interleaved_runs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <deque>
+#include <thread>
 
 #include "held_in_memory.h"
 
@@ -24,6 +27,40 @@ void run_round(const Options& options, RoundRuns& runs, int round, Clock::durati
         const auto& [program, figures] =
             programs[(turn + static_cast<std::size_t>(round)) % programs.size()];
         figures->push_back(run_script({*program}, runs.script, idle));
+    }
+}
+
+// The runs of an idle round idle at their prompts together, each beginning
+// its idle a step after the one before: a round then lasts one idle time and
+// the steps, not an idle time for each run. Each key after idling still
+// follows the whole idle time of its program, and a step in which no other
+// program ran; the three programs' keys come within seconds of each other,
+// in the same spell of the machine.
+void run_idle_round(const Options& options, InterleavedRuns& runs, int round,
+                    Clock::duration idle) {
+    struct Turn {
+        const std::string* program;
+        const Script* script;
+        Runs* figures;
+    };
+    std::array<Turn, idle_round_runs> turns{
+        {{&options.game, &runs.title.script, &runs.title.game},
+         {&options.guarded_floor, &runs.title.script, &runs.title.guarded_floor},
+         {&options.floor, &runs.title.script, &runs.title.floor},
+         {&options.game, &runs.short_game, &runs.short_game_runs},
+         {&options.game, &runs.lost_game, &runs.lost_game_runs}}};
+    std::rotate(turns.begin(), turns.begin() + round % idle_round_runs, turns.end());
+    const auto step = idle / idle_round_runs;
+    std::deque<ScriptRun> idling;
+    for (const Turn& turn : turns) {
+        if (!idling.empty()) {
+            std::this_thread::sleep_until(idling.back().idle_began() + step);
+        }
+        idling.emplace_back(Command{*turn.program}, *turn.script, idle).start_idling();
+    }
+    for (std::size_t index = 0; index < turns.size(); ++index) {
+        idling[index].answer_lines(turns[index].script->lines.size());
+        turns[index].figures->push_back(idling[index].figures());
     }
 }
 
@@ -64,9 +101,7 @@ InterleavedRuns run_interleaved(const Options& options) {
     }
     for (int round = 1; round <= options.runs; ++round) {
         std::fprintf(stderr, "round %d of %d\n", round, options.runs);
-        run_round(options, runs.title, round, idle);
-        runs.short_game_runs.push_back(run_script({options.game}, runs.short_game, idle));
-        runs.lost_game_runs.push_back(run_script({options.game}, runs.lost_game, idle));
+        run_idle_round(options, runs, round, idle);
     }
     return runs;
 }

@@ -12,7 +12,9 @@ struct Options {
     std::string game;
     std::string guarded_floor;
     std::string floor;
-    int runs = 9;  // rounds of the scripts that idle
+    // Rounds of the scripts that idle, which idle together: a key after
+    // idling is one figure a round, and its ratio spreads by half.
+    int runs = 20;
     // Rounds of the quick start, whose keys also give the warm echo: its ratio
     // spreads by a third from round to round.
     int start_runs = 150;

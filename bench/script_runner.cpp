@@ -179,15 +179,6 @@ void wait_until_asleep(PtySession& session) {
     }
 }
 
-IdleFigures measure_idle(PtySession& session, Clock::duration idle) {
-    wait_until_asleep(session);
-    const e2e::ProcessSample before = e2e::sample_process_tree(session.pid());
-    const std::size_t bytes = read_during(session, idle);
-    const e2e::ProcessSample after = e2e::sample_process_tree(session.pid());
-    return {after.cpu_ticks - before.cpu_ticks, after.cpu_ns - before.cpu_ns,
-            after.context_switches - before.context_switches, bytes};
-}
-
 }  // namespace
 
 ScriptRun::ScriptRun(const Command& command, const Script& script, Clock::duration idle)
@@ -214,7 +205,7 @@ bool ScriptRun::finished() const {
 void ScriptRun::answer_next_line() {
     const Line& line = m_script.lines[m_next];
     if (m_next == m_script.idle_before_line) {
-        m_figures.idle = measure_idle(m_session, m_idle);
+        m_figures.idle = finish_idling();
     }
     m_figures.lines.push_back(answer_line(m_session, line, m_prompt, m_figures));
     ++m_next;
@@ -227,6 +218,24 @@ void ScriptRun::answer_next_line() {
         m_figures.total_bytes = m_session.output().size();
         m_figures.unknown_sequences = m_session.screen().unknown_sequences();
     }
+}
+
+void ScriptRun::start_idling() {
+    answer_lines(m_script.idle_before_line - m_next);
+    wait_until_asleep(m_session);
+    m_before_idle = e2e::sample_process_tree(m_session.pid());
+    m_idle_ends = Clock::now() + m_idle;
+    m_idling = true;
+}
+
+IdleFigures ScriptRun::finish_idling() {
+    if (!m_idling) {
+        start_idling();
+    }
+    const std::size_t bytes = read_during(m_session, m_idle_ends - Clock::now());
+    const e2e::ProcessSample after = e2e::sample_process_tree(m_session.pid());
+    return {after.cpu_ticks - m_before_idle.cpu_ticks, after.cpu_ns - m_before_idle.cpu_ns,
+            after.context_switches - m_before_idle.context_switches, bytes};
 }
 
 void ScriptRun::answer_lines(std::size_t count) {

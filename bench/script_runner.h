@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/harness/process_sample.h"
 #include "e2e/harness/pty_session.h"
 #include "script.h"
 
@@ -77,10 +78,16 @@ class ScriptRun {
     bool finished() const;
     // Up to `count` lines, fewer when the script ends before.
     void answer_lines(std::size_t count);
+    // Answers the lines before the one the script idles before, then starts
+    // the idle time once the program sleeps; that line waits out the rest of
+    // it. Runs of several programs can so idle at the same time.
+    void start_idling();
+    Clock::time_point idle_began() const { return m_idle_ends - m_idle; }
     const RunFigures& figures() const { return m_figures; }
 
   private:
     void answer_next_line();
+    IdleFigures finish_idling();
 
     e2e::PtySession m_session;
     const Script& m_script;
@@ -88,6 +95,9 @@ class ScriptRun {
     std::size_t m_next = 0;
     std::string m_prompt;
     RunFigures m_figures;
+    bool m_idling = false;
+    Clock::time_point m_idle_ends;
+    e2e::ProcessSample m_before_idle;
 };
 
 RunFigures run_script(const Command& command, const Script& script, Clock::duration idle);

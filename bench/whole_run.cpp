@@ -58,9 +58,10 @@ void print_notes(const Options& options) {
     std::printf("whole run: %s against the guarded floor %s and the floor %s\n",
                 options.game.c_str(), options.guarded_floor.c_str(), options.floor.c_str());
     std::printf(
-        "%d rounds of the title alone, %d quick rounds and %d rounds idle %.1f s at a "
-        "prompt, the three programs by turns\n",
-        options.title_runs, options.start_runs, options.runs, options.idle_seconds);
+        "%d rounds of the title alone and %d quick rounds, the three programs by turns; %d\n"
+        "rounds idle %.1f s at a prompt, each run of a round idling %.1f s after the one before\n",
+        options.title_runs, options.start_runs, options.runs, options.idle_seconds,
+        options.idle_seconds / idle_round_runs);
     std::printf(
         "a forked child holds %ld kB before exec, which its ru_maxrss includes (read from\n"
         "approximate counters); VmHWM before the last key is the image's own, exact\n",
