@@ -205,23 +205,35 @@ async function titlePainted(url) {
   return (painted.ts - navigation.ts) / 1000;
 }
 
-// The floor pages: the hosted one (index.html, floor.js, floor.wasm) in a
-// folder of its own, and the one file with its script and module inline, as
-// the page's single file carries them.
+// The floor pages, the page's own index.html with the floor's script and
+// module in place of the program: its styles and its elements, so the same
+// layout, without what is not (the manifest, the service worker's
+// registration). The hosted one (index.html, floor.js, floor.wasm) in a folder
+// of its own, and the one file with its script and module inline, as the
+// page's single file carries them.
 function floorPages() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'blikotary-floor-'));
   const site = path.join(folder, 'site');
   fs.mkdirSync(site);
-  for (const file of ['index.html', 'floor.js']) {
-    fs.copyFileSync(path.join(benchFolder, 'floor_page', file), path.join(site, file));
-  }
+  fs.copyFileSync(path.join(benchFolder, 'floor_page', 'floor.js'), path.join(site, 'floor.js'));
   fs.copyFileSync(floorWasm, path.join(site, 'floor.wasm'));
+  const replaced = (text, pattern, by) => {
+    if (!pattern.test(text)) {
+      throw new Error(`the page's index.html holds no ${pattern}: the floor would not be its layout`);
+    }
+    return text.replace(pattern, by);
+  };
+  let hosted = fs.readFileSync(path.join(siteFolder, 'index.html'), 'utf8');
+  hosted = replaced(hosted, /<link rel="manifest"[^>]*>\n/, '');
+  hosted = replaced(hosted, /<script>[^<]*serviceWorker[^<]*<\/script>\n/, '');
+  hosted = replaced(hosted, /href="blikotary\.wasm"/, 'href="floor.wasm"');
+  hosted = replaced(hosted, /<script src="blikotary\.js"/, '<script src="floor.js"');
+  fs.writeFileSync(path.join(site, 'index.html'), hosted);
   const script = fs.readFileSync(path.join(site, 'floor.js'), 'utf8');
-  const single = fs.readFileSync(path.join(site, 'index.html'), 'utf8')
-      .replace(/<link rel="preload"[^>]*>\n/, '')
-      .replace('<script src="floor.js" async blocking="render"></script>',
-               inlineProgram('floorProgram', fs.readFileSync(floorWasm)) + '\n' +
-               `<script>${script}</script>`);
+  let single = replaced(hosted, /<link rel="preload"[^>]*>\n/, '');
+  single = replaced(single, /<script src="floor\.js" async blocking="render"><\/script>/,
+                    inlineProgram('floorProgram', fs.readFileSync(floorWasm)) + '\n' +
+                    `<script>${script}</script>`);
   fs.writeFileSync(path.join(folder, 'floor.html'), single);
   return {folder, site, single: path.join(folder, 'floor.html')};
 }
