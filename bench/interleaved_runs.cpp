@@ -35,8 +35,7 @@ void run_round(const Options& options, RoundRuns& runs, int round, Clock::durati
 // the steps, not an idle time for each run. Each key after idling still
 // follows the whole idle time of its program, and a step in which no other
 // program ran; the three programs' keys come within seconds of each other,
-// in the same spell of the machine. Each program idles twice a round, as the
-// first key after idling is only one figure a run.
+// in the same spell of the machine.
 void run_idle_round(const Options& options, InterleavedRuns& runs, int round,
                     Clock::duration idle) {
     struct Turn {
@@ -44,16 +43,10 @@ void run_idle_round(const Options& options, InterleavedRuns& runs, int round,
         const Script* script;
         Runs* figures;
     };
-    const Turn game{&options.game, &runs.title.script, &runs.title.game};
-    const Turn guarded_floor{&options.guarded_floor, &runs.title.script, &runs.title.guarded_floor};
-    const Turn floor{&options.floor, &runs.title.script, &runs.title.floor};
     std::array<Turn, idle_round_runs> turns{
-        {game,
-         guarded_floor,
-         floor,
-         game,
-         guarded_floor,
-         floor,
+        {{&options.game, &runs.title.script, &runs.title.game},
+         {&options.guarded_floor, &runs.title.script, &runs.title.guarded_floor},
+         {&options.floor, &runs.title.script, &runs.title.floor},
          {&options.game, &runs.short_game, &runs.short_game_runs},
          {&options.game, &runs.lost_game, &runs.lost_game_runs}}};
     std::rotate(turns.begin(), turns.begin() + round % idle_round_runs, turns.end());

@@ -32,9 +32,9 @@ struct InterleavedRuns {
     Runs lost_game_runs;
 };
 
-// The runs of an idle round: the title script's three programs twice, the
-// short game's and the lost game's.
-constexpr int idle_round_runs = 8;
+// The runs of an idle round: the title script's three, the short game's and
+// the lost game's.
+constexpr int idle_round_runs = 5;
 
 // Both floors and the game held in memory meanwhile, after a discarded run
 // of each that warms the caches.

@@ -13,7 +13,7 @@ struct Options {
     std::string guarded_floor;
     std::string floor;
     // Rounds of the scripts that idle, which idle together: a key after
-    // idling is two figures a round, and its ratio spreads by half.
+    // idling is one figure a round, and its ratio spreads by half.
     int runs = 20;
     // Rounds of the quick start, whose keys also give the warm echo: its ratio
     // spreads by a third from round to round.

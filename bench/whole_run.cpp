@@ -59,8 +59,7 @@ void print_notes(const Options& options) {
                 options.game.c_str(), options.guarded_floor.c_str(), options.floor.c_str());
     std::printf(
         "%d rounds of the title alone and %d quick rounds, the three programs by turns; %d\n"
-        "rounds idle %.1f s at a prompt, each program twice, each run idling %.2f s after the one\n"
-        "before\n",
+        "rounds idle %.1f s at a prompt, each run of a round idling %.1f s after the one before\n",
         options.title_runs, options.start_runs, options.runs, options.idle_seconds,
         options.idle_seconds / idle_round_runs);
     std::printf(
