@@ -18,7 +18,8 @@ Clock::duration seconds(double value) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(value));
 }
 
-void run_round(const Options& options, RoundRuns& runs, int round, Clock::duration idle) {
+// Scripts that never idle.
+void run_round(const Options& options, RoundRuns& runs, int round) {
     const std::array<std::pair<const std::string*, Runs*>, 3> programs{
         {{&options.game, &runs.game},
          {&options.guarded_floor, &runs.guarded_floor},
@@ -26,7 +27,7 @@ void run_round(const Options& options, RoundRuns& runs, int round, Clock::durati
     for (std::size_t turn = 0; turn < programs.size(); ++turn) {
         const auto& [program, figures] =
             programs[(turn + static_cast<std::size_t>(round)) % programs.size()];
-        figures->push_back(run_script({*program}, runs.script, idle));
+        figures->push_back(run_script({*program}, runs.script, {}));
     }
 }
 
@@ -91,13 +92,13 @@ InterleavedRuns run_interleaved(const Options& options) {
         if (round % 10 == 1) {
             std::fprintf(stderr, "start round %d of %d\n", round, options.start_runs);
         }
-        run_round(options, runs.start, round, idle);
+        run_round(options, runs.start, round);
     }
     for (int round = 1; round <= options.title_runs; ++round) {
         if (round % 100 == 1) {
             std::fprintf(stderr, "title round %d of %d\n", round, options.title_runs);
         }
-        run_round(options, runs.title_only, round, idle);
+        run_round(options, runs.title_only, round);
     }
     for (int round = 1; round <= options.runs; ++round) {
         std::fprintf(stderr, "round %d of %d\n", round, options.runs);

@@ -225,14 +225,13 @@ void ScriptRun::start_idling() {
     wait_until_asleep(m_session);
     m_before_idle = e2e::sample_process_tree(m_session.pid());
     m_idle_ends = Clock::now() + m_idle;
-    m_idling = true;
 }
 
 IdleFigures ScriptRun::finish_idling() {
-    if (!m_idling) {
+    if (!m_idle_ends) {
         start_idling();
     }
-    const std::size_t bytes = read_during(m_session, m_idle_ends - Clock::now());
+    const std::size_t bytes = read_during(m_session, *m_idle_ends - Clock::now());
     const e2e::ProcessSample after = e2e::sample_process_tree(m_session.pid());
     return {after.cpu_ticks - m_before_idle.cpu_ticks, after.cpu_ns - m_before_idle.cpu_ns,
             after.context_switches - m_before_idle.context_switches, bytes};

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,7 +83,8 @@ class ScriptRun {
     // the idle time once the program sleeps; that line waits out the rest of
     // it. Runs of several programs can so idle at the same time.
     void start_idling();
-    Clock::time_point idle_began() const { return m_idle_ends - m_idle; }
+    // Once start_idling() has run.
+    Clock::time_point idle_began() const { return *m_idle_ends - m_idle; }
     const RunFigures& figures() const { return m_figures; }
 
   private:
@@ -95,8 +97,7 @@ class ScriptRun {
     std::size_t m_next = 0;
     std::string m_prompt;
     RunFigures m_figures;
-    bool m_idling = false;
-    Clock::time_point m_idle_ends;
+    std::optional<Clock::time_point> m_idle_ends;  // from start_idling() on
     e2e::ProcessSample m_before_idle;
 };
 
